@@ -1,0 +1,10 @@
+// Program entry: hands the command line to the door's run-mode dispatcher.
+#include <string>
+#include <vector>
+
+int runDoor(const std::vector<std::string>& args);
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return runDoor(args);
+}

@@ -1,0 +1,17 @@
+// DoorSettings: what the sysop set in the door configuration file (and, for the daily limit and
+// the tournament length, in the league file, which is read later and wins).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DoorSettings {
+  std::int16_t tournamentLength = 0;  // days; 0 = the tournament never ends by itself
+  std::int16_t maxGamesPerDay = 0;    // starts allowed per day are this + 1; -1 = no limit
+  std::string leagueId;               // at most 3 characters
+  std::string thisBbsAddress;         // FidoNet address, at most 23 characters
+  std::string netmailDir;             // at most 127 characters
+  std::string inboundDir;             // at most 127 characters
+};
+
+extern DoorSettings doorSettings;

@@ -1,0 +1,143 @@
+// The door kit: every operation the game uses to talk to the caller and the local console.
+//
+// The game calls only what is declared here. Inside, the kit keeps one 80x25 model of the
+// caller's screen (doorkit/screen_model.h), one writer that changes it and sends the bytes for
+// the caller's terminal (ANSI, AVATAR or plain text), and one terminal backend (stdio, socket,
+// local console or an in-memory terminal for tests; doorkit/terminal.h).
+//
+// Rows and columns count from 1. Text is code page 437. Back-quoted colour names inside the
+// text given to _od_printf ("`bright cyan`", "`white on blue`", "``") change the colour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace od {
+
+// Box characters, in the kit's order: upper-left, top, upper-right, left, lower-left,
+// lower-right, bottom, right.
+enum BoxChar { BoxUpperLeft, BoxTop, BoxUpperRight, BoxLeft, BoxLowerLeft, BoxLowerRight, BoxBottom, BoxRight };
+
+// Size of the buffer od_save_screen fills: 80 x 25 cells of character and attribute, plus the
+// cursor row, cursor column, attribute, and two bytes of format marker.
+constexpr int kScreenBufferSize = 4005;
+
+// Key codes od_get_key returns for keys that are not characters (cursor keys and their kin).
+// Ordinary keys come back as their character code 1..255; Enter is '\r'.
+enum ExtendedKey : int {
+  KeyUp = 0x100, KeyDown, KeyLeft, KeyRight, KeyHome, KeyEnd, KeyInsert, KeyDelete, KeyPageUp, KeyPageDown,
+};
+
+// The kit's control record: settings the program writes before od_init, and what the kit
+// learned from the command line, drop file and configuration file.
+struct ODControl {
+  // --- Written by the program before od_init ---
+  std::string progName;       // "Kestrova v1.30": banners, menus, status line
+  std::string progVersion;
+  std::string progCopyright;  // the one-line notice
+  std::string configFile;     // door configuration file name, relative to the door directory
+  std::string logFile;        // log file name, relative to the door directory
+  // Called once for every configuration line whose keyword the kit does not know, in file order.
+  std::function<void(const std::string& keyword, const std::string& value)> configCallback;
+  // Called once by od_exit before the terminal is restored, whatever ended the run.
+  std::function<void()> beforeExit;
+  bool ripClearScreen = true;       // a RIP caller's screen clear also resets the RIP text window
+  bool disableLocalNamePrompt = false;
+  bool forceLocal = false;          // no caller: the local console only (batch modes, -L)
+  int windowShowState = 1;          // the Windows build's show state; kept for the same sources
+
+  // --- Written by the program after od_init ---
+  std::string statusLine;
+  unsigned char boxChars[8] = {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9, 0xC4, 0xB3};
+  char colourPrefix = 0;            // single-character colour prefix; 0 = none
+  bool clearOnExit = true;          // clear the screen when od_exit runs
+  char colourChar = 0;              // the colour-code character of the message editor
+
+  // --- Read by the program after od_init ---
+  std::string userName;             // caller's name (DORINFO/DOOR.SYS name, DOOR32 alias if set)
+  std::string userRealName;
+  std::string systemName;           // the BBS's name
+  std::string sysopName;
+  std::string bbsDir;               // directory of the drop file (configuration keyword BBSDir)
+  int node = 0;
+  bool ansi = false;
+  bool avatar = false;
+  bool rip = false;
+  int timeLeftMinutes = 60;
+  int inactivitySeconds = 300;      // no key for this long ends the call
+  bool loggingDisabled = false;     // configuration keyword DisableLogging
+
+  // --- Set by od_parse_cmd_line ---
+  bool localMode = false;           // -L
+  std::string dropPath;             // -D: drop file or the directory holding it
+  std::string doorDir;              // -P: door directory ("" = the working directory)
+  int socketHandle = -1;            // -H: inherited socket
+};
+
+extern ODControl od_control;
+
+// Raised by od_exit when the kit runs inside a test harness (see doorkit/exit_hook.h); a real
+// run ends the process instead.
+struct DoorExit {
+  int errorLevel;
+};
+
+// --- Start and end --------------------------------------------------------------------------
+
+// Takes the kit's own options from the command line (-N n, -L, -D path, -P dir, -H n, -?);
+// everything else is left for the program. "-?" (or "/?") prints the list of options and ends.
+void od_parse_cmd_line(const std::vector<std::string>& args);
+// Reads the drop file (unless local) and the configuration file, opens the terminal.
+void od_init();
+// Runs the before-exit callback once, restores the terminal, ends with the error level.
+[[noreturn]] void od_exit(int errorLevel, bool hangUp);
+
+// --- Output ---------------------------------------------------------------------------------
+
+// printf-style text with back-quoted colour names; \n moves down, \r to column 1.
+void _od_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Text that may hold ANSI sequences; the kit interprets them into its model and sends them
+// (translated for AVATAR and plain callers). remoteEcho false: local console only.
+void od_disp_emu(const char* text, bool remoteEcho);
+void od_disp_str(const char* text);
+void od_putch(char ch);
+void od_repeat(char ch, int count);
+void od_clr_scr();
+void od_clr_line();                // from the cursor to the end of the line
+void od_set_cursor(int row, int column);
+void od_set_color(int foreground, int background);
+void od_set_attrib(int attribute);
+// A frame with the eight box characters from (left, top) to (right, bottom), in the current colour.
+bool od_draw_box(int left, int top, int right, int bottom);
+// Shows a screen file. With an extension: that file. Without: the .RIP, .ANS or .ASC file that
+// suits the caller, found case-insensitively. Returns non-zero when something was shown.
+int od_send_file(const char* path);
+
+// --- Windows and the saved screen -----------------------------------------------------------
+
+// A framed window with a title; the cells under it come back with od_window_remove.
+void* od_window_create(int left, int top, int right, int bottom, const char* title,
+                       int borderColour, int titleColour, int insideColour, int reserved);
+bool od_window_remove(void* window);
+bool od_save_screen(void* buffer);     // kScreenBufferSize bytes
+bool od_restore_screen(void* buffer);
+
+// --- Input ----------------------------------------------------------------------------------
+
+// The next key; without waiting, 0 when there is none.
+int od_get_key(bool wait);
+// Waits for one of the keys in the list (case ignored) and returns the list's character.
+char od_get_answer(const char* keys);
+// One line of at most maxLength characters, codes lowest..highest; Enter ends it.
+void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned char highest);
+void od_clear_keybuffer();
+
+// --- Other ----------------------------------------------------------------------------------
+
+void od_log_write(const char* line);
+void od_sleep(int milliseconds);
+void od_set_statusline(int setting);
+
+}  // namespace od

@@ -1,0 +1,40 @@
+// The current terminal, the carrier flag, and the in-memory terminal of the tests.
+#include "doorkit/terminal.h"
+
+#include <csignal>
+
+namespace od::kit {
+namespace {
+std::unique_ptr<Terminal> g_terminal;
+// Written by signal handlers too, so it is a plain lock-free flag.
+volatile std::sig_atomic_t g_carrierLost = 0;
+}  // namespace
+
+Terminal* currentTerminal() { return g_terminal.get(); }
+
+void setTerminal(std::unique_ptr<Terminal> terminal) {
+  g_terminal = std::move(terminal);
+  g_carrierLost = 0;
+}
+
+void sendBytes(std::string_view bytes) {
+  if (bytes.empty() || g_carrierLost || !g_terminal) return;
+  if (!g_terminal->write(bytes)) g_carrierLost = 1;
+}
+
+bool carrierLost() { return g_carrierLost != 0; }
+void noteCarrierLost() { g_carrierLost = 1; }
+
+int VirtualTerminal::readByte(int /*timeoutMs*/) {
+  if (input_.empty()) return hangUpWhenEmpty_ ? kReadHangUp : kReadTimeout;
+  unsigned char byte = static_cast<unsigned char>(input_.front());
+  input_.pop_front();
+  return byte;
+}
+
+bool VirtualTerminal::write(std::string_view bytes) {
+  output_.append(bytes);
+  return true;
+}
+
+}  // namespace od::kit

@@ -1,0 +1,44 @@
+// The league configuration INTERBBS.CFG: the table of member BBSs, this BBS's league number, its
+// direct partners, the league options, and the names of the BBSs by number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct LeagueNode {
+  std::string address;   // at most 23 characters
+  std::int16_t number = 0;
+  std::string name;      // at most 20 characters
+  bool linked = false;   // a direct exchange partner of this BBS
+};
+
+struct LeagueInfo {
+  std::string address;     // this BBS, from ThisBBSAddress
+  std::string leagueName;  // "ZAB_KS League <id>"
+  std::string netmailDir;
+  std::int16_t crash = 0, hold = 0, killSent = 0;
+  std::int16_t fileAttach = 0, killFileSent = 0;
+  std::string fromName, toName, subject;
+  std::vector<LeagueNode> nodes;  // in file order; nodeCount is nodes.size()
+};
+
+namespace league {
+
+extern LeagueInfo leagueInfo;
+extern std::int16_t ownNumber;      // 0 = no league, 1 = the coordinator
+extern std::string ownHostList;
+extern bool useWagonWheel;          // default off
+extern bool checkForDupes;          // default on
+
+// 0, or 6 when the file cannot be read (a missing file leaves an empty table, ownNumber 0).
+int readLeagueConfig();
+// Calls handler(keyword index, value) for each line whose keyword is in the list; false when the
+// file cannot be opened.
+bool readKeywordFile(const std::string& path, const std::vector<std::string>& keywords,
+                     const std::function<void(int index, const std::string& value)>& handler);
+// The name of league BBS number n; this BBS's own number gives the kit's BBS name.
+std::string leagueBbsName(int number);
+
+}  // namespace league

@@ -1,0 +1,60 @@
+// The door directory, name forming, and case-insensitive lookup of existing files.
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+std::string g_doorDir;
+}
+
+void setDoorDir(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  g_doorDir = std::move(dir);
+}
+
+const std::string& doorDir() { return g_doorDir; }
+
+std::string doorPath(std::string_view name) {
+  std::string path = g_doorDir;
+  for (char c : name) path.push_back(c == '\\' ? '/' : c);
+  return path;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool directoryExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string findFileNoCase(const std::string& dir, std::string_view name) {
+  std::string prefix = dir;
+  if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
+  std::string exact = prefix + std::string(name);
+  if (fileExists(exact)) return exact;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return "";
+  std::string found;
+  std::string wanted(name);
+  while (dirent* entry = ::readdir(d)) {
+    if (::strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+      found = prefix + entry->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The door directory and the one helper that forms every file name inside it.
+//
+// Names keep their upper-case form as the door writes them; a backslash in a name is the path
+// separator and becomes '/'. Finding an existing file is case-insensitive (findFileNoCase), as
+// directory search was on the systems the file formats come from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "" (the working directory) or a directory ending in '/'.
+void setDoorDir(std::string dir);
+const std::string& doorDir();
+// doorDir() + name, with '\' turned into '/'.
+std::string doorPath(std::string_view name);
+
+bool fileExists(const std::string& path);
+bool directoryExists(const std::string& path);
+bool makeDirectory(const std::string& path);
+bool removeFile(const std::string& path);
+// The name of an existing entry of dir that equals name ignoring case, as a full path; the exact
+// name wins when present. "" when there is none.
+std::string findFileNoCase(const std::string& dir, std::string_view name);
+
+}  // namespace platform

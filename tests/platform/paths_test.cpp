@@ -1,0 +1,27 @@
+// Name forming in the door directory and case-insensitive lookup.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
+  platform::setDoorDir("door");
+  EXPECT_EQ(platform::doorPath("OUT\\ZAB_KS_P.DAT"), "door/OUT/ZAB_KS_P.DAT");
+  platform::setDoorDir("");
+  EXPECT_EQ(platform::doorPath("PLAYER.DAT"), "PLAYER.DAT");
+}
+
+TEST(Paths, FindsFilesIgnoringCaseAndPrefersTheExactName) {
+  fs::path dir = fs::temp_directory_path() / ("kestrova-paths-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::FILE* f = std::fopen((dir / "door32.sys").c_str(), "w");
+  std::fclose(f);
+  EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR32.SYS"), (dir / "door32.sys").string());
+  EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR.SYS"), "");
+  fs::remove_all(dir);
+}
