@@ -29,7 +29,7 @@ class ScreenModel {
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   std::uint8_t currentAttr() const { return attr_; }
-  void setCursor(int row, int column);
+  void setCursor(int row, int column);  // also ends a pending wrap
   void setAttr(std::uint8_t attr) { attr_ = attr; }
 
   // Writes one byte as a terminal would: CR, LF, BS, TAB and BEL act; every other byte is a
@@ -44,6 +44,7 @@ class ScreenModel {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   std::uint8_t attr_ = 0x07;
+  bool pendingWrap_ = false;
 };
 
 // The model of the current caller's screen.
