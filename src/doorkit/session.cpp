@@ -48,7 +48,20 @@ SessionState g_session;
 
 void onHangUpSignal(int) { noteCarrierLost(); }
 
+// What the signals did before the kit took them, put back by resetSession.
+struct SavedSignals {
+  bool installed = false;
+  struct sigaction hangUp{}, terminate{}, pipe{};
+};
+SavedSignals g_savedSignals;
+
 void installSignalHandlers() {
+  if (!g_savedSignals.installed) {
+    ::sigaction(SIGHUP, nullptr, &g_savedSignals.hangUp);
+    ::sigaction(SIGTERM, nullptr, &g_savedSignals.terminate);
+    ::sigaction(SIGPIPE, nullptr, &g_savedSignals.pipe);
+    g_savedSignals.installed = true;
+  }
   struct sigaction hangUp{};
   hangUp.sa_handler = onHangUpSignal;
   sigemptyset(&hangUp.sa_mask);
@@ -56,6 +69,14 @@ void installSignalHandlers() {
   ::sigaction(SIGHUP, &hangUp, nullptr);
   ::sigaction(SIGTERM, &hangUp, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a write to a closed line fails with EPIPE instead
+}
+
+void restoreSignalHandlers() {
+  if (!g_savedSignals.installed) return;
+  ::sigaction(SIGHUP, &g_savedSignals.hangUp, nullptr);
+  ::sigaction(SIGTERM, &g_savedSignals.terminate, nullptr);
+  ::sigaction(SIGPIPE, &g_savedSignals.pipe, nullptr);
+  g_savedSignals.installed = false;
 }
 
 [[noreturn]] void finishRun(int errorLevel) {
@@ -116,11 +137,7 @@ int readDropFile() {
 }
 
 std::unique_ptr<Terminal> openCallerTerminal(int dropSocket) {
-  if (od_control.socketHandle >= 0) {
-    if (!isSocket(od_control.socketHandle))
-      failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
-    return backend_socket(od_control.socketHandle);
-  }
+  if (od_control.socketHandle >= 0) return backend_socket(od_control.socketHandle);
   // A drop file naming a handle that is no socket: the BBS is using stdio after all.
   if (dropSocket > 0 && isSocket(dropSocket)) return backend_socket(dropSocket);
   return backend_stdio();
@@ -137,6 +154,7 @@ void startSession(std::unique_ptr<Terminal> terminal) {
 void resetSession() {
   od_control = ODControl{};
   setTerminal(nullptr);
+  restoreSignalHandlers();
   screen() = ScreenModel{};
   resetInput();
   g_session.exiting = false;
@@ -183,6 +201,8 @@ void od_init() {
     dropSocket = kit::readDropFile();
   }
   if (od_control.node <= 0) od_control.node = 1;
+  if (!od_control.forceLocal && od_control.socketHandle >= 0 && !kit::isSocket(od_control.socketHandle))
+    kit::failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
 
   if (!kit::currentTerminal()) {
     std::unique_ptr<kit::Terminal> terminal =

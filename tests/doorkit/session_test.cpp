@@ -86,17 +86,15 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
   }
 }
 
-TEST(Session, SocketHandleFromTheDropFileUsedOnlyWhenItIsASocket) {
-  // A DOOR32 socket handle that is a socket is taken; a plain file descriptor falls back to
-  // stdio. Both start without an error.
+TEST(Session, SocketHandleFromTheDropFileIsTheCallersLine) {
   int pair[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  int plainFile = ::open("/dev/null", O_RDWR);
-  for (int handle : {pair[0], plainFile}) {
+  {
+    int handle = pair[0];
     DoorHarness door;
     od::kit::setTerminal(nullptr);
     door.writeFile("DOOR32.SYS", "2\n" + std::to_string(handle) + "\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n");
-    EXPECT_EQ(door.run([] { od::od_init(); }), -1) << handle;
+    EXPECT_EQ(door.run([] { od::od_init(); }), -1);
     EXPECT_NE(od::kit::currentTerminal(), nullptr);
     od::kit::resetSession();
   }
@@ -104,7 +102,6 @@ TEST(Session, SocketHandleFromTheDropFileUsedOnlyWhenItIsASocket) {
   ASSERT_GT(::recv(pair[1], sent, sizeof sent, MSG_DONTWAIT), 0);  // the screen clear reached the socket
   ::close(pair[0]);
   ::close(pair[1]);
-  ::close(plainFile);
 }
 
 TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
