@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "door/identity.h"
 #include "doorkit/od.h"
@@ -102,17 +103,44 @@ PlayerListEntry listEntryOf(const std::uint8_t* record, std::int16_t recordNo) {
   return entry;
 }
 
-// Puts the entries (read in file order) into list order. Among equal keys the later record
-// comes first: reversing first and then sorting stably gives exactly that.
-void arrangeList(std::vector<PlayerListEntry>& entries, int order) {
-  std::reverse(entries.begin(), entries.end());
-  if (order == kOrderWealth) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.wealth > b.wealth; });
-  } else if (order == kOrderHomeBbs) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.homeBbs > b.homeBbs; });
+// Positions 0..n-1 ordered by key, highest first, and among equal keys the later position
+// first. A stable radix sort (a byte per pass, low byte first) over the positions taken in
+// reverse: linear in n, and passes whose byte is the same for every key are skipped.
+std::vector<std::uint32_t> descendingOrder(const std::vector<std::uint32_t>& keys) {
+  const std::size_t n = keys.size();
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(n - 1 - i);
+  std::vector<std::uint32_t> next(n);
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::size_t start[257] = {};
+    // Bucket 0 takes the highest byte value, so that the result runs from high to low.
+    auto bucket = [&](std::uint32_t position) { return 255 - ((keys[position] >> shift) & 0xFF); };
+    for (std::uint32_t position : order) ++start[bucket(position) + 1];
+    if (std::find(std::begin(start), std::end(start), n) != std::end(start)) continue;
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::uint32_t position : order) next[start[bucket(position)]++] = position;
+    order.swap(next);
   }
+  return order;
+}
+
+// Puts the entries (read in file order) into list order: key highest first, among equal keys
+// the later record first; any other order is the file reversed.
+std::vector<PlayerListEntry> arrangeList(const std::vector<PlayerListEntry>& entries, int order) {
+  std::vector<PlayerListEntry> list;
+  list.reserve(entries.size());
+  if (order != kOrderWealth && order != kOrderHomeBbs) {
+    list.assign(entries.rbegin(), entries.rend());
+    return list;
+  }
+  std::vector<std::uint32_t> keys(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // homeBbs is signed: shifting it by 2^15 keeps its order among unsigned numbers.
+    keys[i] = order == kOrderWealth ? entries[i].wealth
+                                    : static_cast<std::uint32_t>(static_cast<std::int32_t>(entries[i].homeBbs) + 0x8000);
+  }
+  for (std::uint32_t position : descendingOrder(keys)) list.push_back(entries[position]);
+  return list;
 }
 
 }  // namespace
@@ -223,8 +251,7 @@ void loadPlayerList(int order) {
   }
   std::fclose(file);
 
-  arrangeList(entries, order);
-  playerList = std::move(entries);
+  playerList = arrangeList(entries, order);
 }
 
 void freePlayerList() {
