@@ -103,7 +103,7 @@ DropInfo parseDorInfo(const std::vector<std::string>& lines) {
   return info;
 }
 
-bool hasUpperName(std::string_view name, std::string_view wanted) {
+bool sameNameNoCase(std::string_view name, std::string_view wanted) {
   return name.size() == wanted.size() && ::strncasecmp(name.data(), wanted.data(), name.size()) == 0;
 }
 
@@ -159,11 +159,11 @@ DropResult parseDropFile(DropFormat format, std::string_view text) {
 }
 
 bool dropFormatFromName(std::string_view fileName, DropFormat& format) {
-  if (hasUpperName(fileName, "DOOR32.SYS")) {
+  if (sameNameNoCase(fileName, "DOOR32.SYS")) {
     format = DropFormat::Door32;
     return true;
   }
-  if (hasUpperName(fileName, "DOOR.SYS")) {
+  if (sameNameNoCase(fileName, "DOOR.SYS")) {
     format = DropFormat::DoorSys;
     return true;
   }

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "doorkit/backends.h"
 #include "doorkit/cmdline.h"
