@@ -7,6 +7,7 @@
 
 DoorSettings doorSettings;
 
+namespace door {
 namespace {
 
 void setYesNo(std::int16_t& flag, const std::string& value) {
@@ -32,3 +33,5 @@ void doorConfigKeyword(const std::string& keyword, const std::string& value) {
   if (equalsNoCase(keyword, "MAX_GAMES") || equalsNoCase(keyword, "MaxGames"))
     doorSettings.maxGamesPerDay = config::numberOrZero(value);
 }
+
+}  // namespace door

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace door {
+
 // Keywords, compared ignoring case:
 //   LENGTH, MAX_GAMES or MaxGames     numbers from the value's leading digits (0 when none),
 //                                     clamped to the 16-bit range
@@ -14,3 +16,5 @@
 //                                     value leaves it as it was
 // Every other keyword is ignored; a keyword given twice keeps the value of its last line.
 void doorConfigKeyword(const std::string& keyword, const std::string& value);
+
+}  // namespace door

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 
+namespace door {
 namespace {
 constexpr int kMaxWordChars = 11;
 }
@@ -51,3 +52,5 @@ bool isNewDay() {
   std::fclose(file);
   return !haveWord || !config::equalsNoCase(word, todayDate());
 }
+
+}  // namespace door

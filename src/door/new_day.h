@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace door {
+
 // Today's local date from the run's clock, as MM/DD/YY.
 std::string todayDate();
 // The date file in the door directory.
@@ -15,3 +17,5 @@ bool writeDateFile();
 // today's date, so that the next run on the same day finds it), empty, or holds another date.
 // Only a missing file is written here; the maintenance writes the date when it has finished.
 bool isNewDay();
+
+}  // namespace door

@@ -51,7 +51,7 @@ void advanceDay() {
   countDayUp();
   if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);  // hook
   scores::checkTournamentEnd();  // hook
-  writeDateFile();
+  door::writeDateFile();
 }
 
 }  // namespace league

@@ -83,7 +83,7 @@ class DoorConfigKeyword : public testing::TestWithParam<ConfigCase> {
 
 TEST_P(DoorConfigKeyword, FillsSettingsAndFlags) {
   const ConfigCase& c = GetParam();
-  for (const auto& [keyword, value] : c.lines) doorConfigKeyword(keyword, value);
+  for (const auto& [keyword, value] : c.lines) door::doorConfigKeyword(keyword, value);
   EXPECT_EQ(doorSettings.tournamentLength, c.settings.tournamentLength);
   EXPECT_EQ(doorSettings.maxGamesPerDay, c.settings.maxGamesPerDay);
   EXPECT_EQ(doorSettings.leagueId, c.settings.leagueId);

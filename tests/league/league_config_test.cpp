@@ -132,16 +132,16 @@ TEST_F(LeagueConfig, BlockLinesBeforeTheFirstLinkWithAreIgnored) {
 }
 
 TEST_F(LeagueConfig, LeagueFileValuesOverrideTheDoorFile) {
-  doorConfigKeyword("MaxGames", "5");
-  doorConfigKeyword("Length", "30");
-  doorConfigKeyword("TotalNodes", "9");
+  door::doorConfigKeyword("MaxGames", "5");
+  door::doorConfigKeyword("Length", "30");
+  door::doorConfigKeyword("TotalNodes", "9");
   read("Max_Games 3\nLinkWith 1:100/200\nLinkNumber 2\nlength 14 ; two weeks\n");
   EXPECT_EQ(doorSettings.maxGamesPerDay, 3);
   EXPECT_EQ(doorSettings.tournamentLength, 14);
 }
 
 TEST_F(LeagueConfig, WithoutTheFileTheGameIsLocal) {
-  doorConfigKeyword("MaxGames", "5");
+  door::doorConfigKeyword("MaxGames", "5");
   EXPECT_EQ(league::readLeagueConfig(), 6);
   EXPECT_NE(door.screenText().find("Unable to open " + door.path("INTERBBS.CFG") + ", forcing local game."),
             std::string::npos)
