@@ -29,7 +29,7 @@ void doorConfigKeyword(const std::string& keyword, const std::string& value) {
   else if (equalsNoCase(keyword, "Hold")) setYesNo(league.hold, value);
   else if (equalsNoCase(keyword, "EraseOnSend")) setYesNo(league.killSent, value);
 
-  // The daily limit has two spellings; the editor writes MaxGames, older files carry MAX_GAMES.
+  // Tested apart from the chain above: the daily limit is known under two spellings.
   if (equalsNoCase(keyword, "MAX_GAMES") || equalsNoCase(keyword, "MaxGames"))
     doorSettings.maxGamesPerDay = config::numberOrZero(value);
 }
