@@ -20,7 +20,7 @@ constexpr int kOutboundWithPlayers = 1;
 // CURRENT.DAY one up, under an exclusive open so that no other node reads the day half-way.
 // A missing file is created; one too short to hold a day starts the count at 1.
 void countDayUp() {
-  const std::string path = platform::doorPath("CURRENT.DAY");
+  const std::string path = players::currentDayPath();
   std::FILE* file = players::nfopen(path, players::Share::DenyAll);
   if (!file) {
     od::_od_printf("`bright red`ERROR OPENING %s to update current day.\n\r", path.c_str());
