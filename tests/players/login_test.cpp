@@ -97,6 +97,13 @@ class Login : public ::testing::Test {
   static void callerIs(const std::string& name) { od::od_control.userName = name; }
 };
 
+// The text stands on the screen from this row and column on.
+::testing::AssertionResult textAt(const DoorHarness& door, int row, int column, const std::string& wanted) {
+  const std::string shown = door.row(row).substr(column - 1, wanted.size());
+  if (shown == wanted) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << row << " reads \"" << door.row(row) << "\"";
+}
+
 int count(const std::string& haystack, const std::string& needle) {
   int n = 0;
   for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
@@ -153,7 +160,8 @@ TEST_F(Login, NewRecordFollowsTheHighestLiveRecord) {
     EXPECT_EQ(get16(record(door, c.expected), 80), c.expected);
     // Every other record is as it was.
     for (int r = 0; r < 3; ++r) {
-      if (r != c.expected) EXPECT_EQ(after.substr(r * kRecord, kRecord), before.substr(r * kRecord, kRecord)) << r;
+      if (r == c.expected) continue;
+      EXPECT_EQ(after.substr(r * kRecord, kRecord), before.substr(r * kRecord, kRecord)) << r;
     }
   }
 }
@@ -200,11 +208,11 @@ TEST_F(Login, NameOfARicherPlayerElsewhereIsRefusedWithTheDuplicateCheckOn) {
                   "Ann Smith was found playing on BBS Far Away BBS and rejected from playing here"),
               std::string::npos);
     if (ansi) {
-      EXPECT_EQ(door.row(9).substr(6), "WARNING! Duplicate player name found in the Inter-BBS League 001");
-      EXPECT_EQ(door.row(10).substr(6, 46), "Ann Smith was already found in the database on");
-      EXPECT_EQ(door.row(11).substr(6, 56), "Far Away BBS.  If you are not playing on that BBS, then");
-      EXPECT_EQ(door.row(12).substr(6, 63), "you need to have the sysop change your name to play this game.");
-      EXPECT_EQ(door.row(13).substr(19, 39), "< Press any key to return to the BBS >");
+      EXPECT_TRUE(textAt(door, 9, 7, "WARNING! Duplicate player name found in the Inter-BBS League 001 "));
+      EXPECT_TRUE(textAt(door, 10, 7, "Ann Smith was already found in the database on "));
+      EXPECT_TRUE(textAt(door, 11, 7, "Far Away BBS.  If you are not playing on that BBS, then "));
+      EXPECT_TRUE(textAt(door, 12, 7, "you need to have the sysop change your name to play this game. "));
+      EXPECT_TRUE(textAt(door, 13, 20, "< Press any key to return to the BBS >"));
     } else {
       EXPECT_EQ(door.row(1), "WARNING! Duplicate player name found in the Inter-BBS League 001");
       EXPECT_EQ(door.row(2), "Ann Smith was already found in the database on");
@@ -262,11 +270,11 @@ TEST_F(Login, EnrolmentBoxAsTheCallerSeesIt) {
   callerIs("Ann Smith");
   door.keys("Y" "Annie\r" "N");
   door.run([] { players::login(); });
-  EXPECT_EQ(door.row(9).substr(6, 53), "WELCOME!  You were not found in the player database.");
-  EXPECT_EQ(door.row(10).substr(6, 56), "Would you like to join the Tournament (Y/n)? : Y");
-  EXPECT_EQ(door.row(11).substr(6, 47), "Please enter the handle you want to use:       ");
-  EXPECT_EQ(door.row(11).substr(47, 5), "Annie");
-  EXPECT_EQ(door.row(12).substr(6, 60), "Would you like to read the instructions (Y/n)? : N");
+  EXPECT_TRUE(textAt(door, 9, 7, "WELCOME!  You were not found in the player database. "));
+  EXPECT_TRUE(textAt(door, 10, 7, "Would you like to join the Tournament (Y/n)? : Y "));
+  EXPECT_TRUE(textAt(door, 11, 7, "Please enter the handle you want to use: "));
+  EXPECT_TRUE(textAt(door, 11, 48, "Annie "));
+  EXPECT_TRUE(textAt(door, 12, 7, "Would you like to read the instructions (Y/n)? : N "));
 }
 
 TEST_F(Login, PlainEnrolmentOffersTheInstructions) {

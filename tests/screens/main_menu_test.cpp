@@ -62,6 +62,19 @@ TEST_F(MainMenu, RedrawKeysChangeNothing) {
   EXPECT_TRUE(door.terminal().inputEmpty());
 }
 
+TEST_F(MainMenu, PlayWritesThePlayersRecordAtItsNumber) {
+  DoorHarness door;
+  players::currentPlayer.recordNo = 2;
+  setRecordString(players::currentPlayer.handle, sizeof players::currentPlayer.handle, "Annie");
+  players::currentPlayer.wealth = 0x01020304;
+  door.keys("P" "Q" "k");
+  EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+  const std::string file = door.readFile("PLAYER.DAT");
+  ASSERT_EQ(file.size(), 3u * 253);
+  EXPECT_EQ(file.substr(2 * 253, 6), std::string("Annie\0", 6));
+  EXPECT_EQ(file.substr(2 * 253 + 76, 4), "\x04\x03\x02\x01");
+}
+
 TEST_F(MainMenu, ListingsArePausedAfterwardsOtherItemsAreNot) {
   struct Case {
     const char* key;
