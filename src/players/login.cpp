@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -213,10 +212,9 @@ int checkHandle(const char* handle) {
   loadPlayerList(kOrderWealth);
   for (const PlayerListEntry& entry : playerList) {
     if (strcasecmp(fieldText(entry.handle, sizeof entry.handle).c_str(), handle) == 0 && isLocal(entry.homeBbs)) {
-      char notice[128];
-      std::snprintf(notice, sizeof notice, "`bright cyan`%s`cyan` is already in use by a player on this BBS.",
-                    displayable(handle).c_str());
-      screens::askChoice(notice, "Press any key to continue", "ANY", 0);
+      const std::string notice =
+          "`bright cyan`" + displayable(handle) + "`cyan` is already in use by a player on this BBS.";
+      screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
       return -1;
     }
   }
@@ -228,20 +226,17 @@ int searchPlayer(const char* text) {
   const std::string wanted = upperCase(std::string(text, strnlen(text, kHandleLength)));
   for (const PlayerListEntry& entry : playerList) {
     if (upperCase(fieldText(entry.handle, sizeof entry.handle)).find(wanted) == std::string::npos) continue;
-    char question[200];
-    std::snprintf(question, sizeof question,
-                  "`cyan`Do you mean `bright cyan`%s `cyan`on `bright cyan`%s`cyan` (`bright cyan`Y`cyan`/`bright cyan`n`cyan`) ?",
-                  displayable(entry.handle, sizeof entry.handle).c_str(),
-                  displayable(league::leagueBbsName(entry.homeBbs)).c_str());
-    if (screens::askChoice(question, "", "YN\r\n", 0) != 'N') {
+    const std::string question = "`cyan`Do you mean `bright cyan`" + displayable(entry.handle, sizeof entry.handle) +
+                                 " `cyan`on `bright cyan`" + displayable(league::leagueBbsName(entry.homeBbs)) +
+                                 "`cyan` (`bright cyan`Y`cyan`/`bright cyan`n`cyan`) ?";
+    if (screens::askChoice(question.c_str(), "", "YN\r\n", 0) != 'N') {
       foundPlayer = entry;
       return 0;
     }
   }
-  char notice[160];
-  std::snprintf(notice, sizeof notice, "`Bright cyan`%s`cyan` is an Invalid Name!  List the players for valid names.",
-                displayable(text, kHandleLength).c_str());
-  screens::askChoice(notice, "Press any key to continue", "ANY", 0);
+  const std::string notice = "`Bright cyan`" + displayable(text, kHandleLength) +
+                             "`cyan` is an Invalid Name!  List the players for valid names.";
+  screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
   return -1;
 }
 

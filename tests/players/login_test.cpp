@@ -62,8 +62,12 @@ void writePlayers(DoorHarness& door, const std::vector<Player>& players) {
   door.writeFile("PLAYER.DAT", file);
 }
 
+// The record's bytes; zeros where the file is shorter, so a missing record fails the checks.
 std::string record(const DoorHarness& door, int recordNo) {
-  return door.readFile("PLAYER.DAT").substr(recordNo * kRecord, kRecord);
+  const std::string file = door.readFile("PLAYER.DAT");
+  std::string bytes = static_cast<std::size_t>(recordNo * kRecord) < file.size() ? file.substr(recordNo * kRecord, kRecord) : "";
+  bytes.resize(kRecord, '\0');
+  return bytes;
 }
 
 void writeDay(DoorHarness& door, int day) {
