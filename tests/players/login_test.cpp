@@ -208,19 +208,20 @@ TEST_F(Login, NameOfARicherPlayerElsewhereIsRefusedWithTheDuplicateCheckOn) {
     EXPECT_TRUE(players::noPlayer);
     EXPECT_EQ(door.readFile("PLAYER.DAT"), before);
     EXPECT_FALSE(platform::fileExists(door.path("CURRENT.DAY")));
-    EXPECT_NE(door.readFile("ZAB1.LOG").find(
-                  "Ann Smith was found playing on BBS Far Away BBS and rejected from playing here"),
+    const std::string farBbs = league::leagueBbsName(2);
+    EXPECT_NE(door.readFile("ZAB1.LOG").find("Ann Smith was found playing on BBS " + farBbs +
+                                             " and rejected from playing here"),
               std::string::npos);
     if (ansi) {
       EXPECT_TRUE(textAt(door, 9, 7, "WARNING! Duplicate player name found in the Inter-BBS League 001 "));
       EXPECT_TRUE(textAt(door, 10, 7, "Ann Smith was already found in the database on "));
-      EXPECT_TRUE(textAt(door, 11, 7, "Far Away BBS.  If you are not playing on that BBS, then "));
+      EXPECT_TRUE(textAt(door, 11, 7, farBbs + ".  If you are not playing on that BBS, then "));
       EXPECT_TRUE(textAt(door, 12, 7, "you need to have the sysop change your name to play this game. "));
       EXPECT_TRUE(textAt(door, 13, 20, "< Press any key to return to the BBS >"));
     } else {
       EXPECT_EQ(door.row(1), "WARNING! Duplicate player name found in the Inter-BBS League 001");
       EXPECT_EQ(door.row(2), "Ann Smith was already found in the database on");
-      EXPECT_EQ(door.row(3), "Far Away BBS.  If you are not playing on that BBS,");
+      EXPECT_EQ(door.row(3), farBbs + ".  If you are not playing on that BBS,");
       EXPECT_EQ(door.row(4), "then you need to have the sysop change your name to play this game.");
       EXPECT_EQ(door.row(5), std::string(25, ' ') + "< Press any key to continue >");
     }
@@ -345,7 +346,7 @@ TEST_F(Login, SearchWithEmptyTextOffersEachPlayerInWealthOrder) {
   EXPECT_EQ(door.run([&] { answer = players::searchPlayer(""); }), -1);
   EXPECT_EQ(answer, -1);
   const std::string& sent = door.sent();
-  const auto bob = sent.find("Do you mean Bob on Far Away BBS (Y/n) ?");
+  const auto bob = sent.find("Do you mean Bob on " + league::leagueBbsName(2) + " (Y/n) ?");
   const auto cy = sent.find("Do you mean Cy on Test BBS (Y/n) ?");
   const auto ann = sent.find("Do you mean Ann on Test BBS (Y/n) ?");
   ASSERT_NE(bob, std::string::npos);
@@ -371,10 +372,9 @@ TEST_F(Login, SearchFillsTheFoundPlayerWithTheOneConfirmed) {
 }
 
 TEST_F(Login, NamesFromOtherBbssReachNoTerminalAsControlCodes) {
-  DoorHarness door;
+  DoorHarness door(CallerOptions{.systemName = "Far\x1b[2J"});
   joinLeague(1);
-  league::leagueInfo.nodes[1].name = "Far\x1b[2J";
-  writePlayers(door, {{"Bad\x1b[5mGuy", "Bad Guy", 2, 10}});
+  writePlayers(door, {{"Bad\x1b[5mGuy", "Bad Guy", 1, 10}});
   door.keys("Y");
   door.run([] { players::searchPlayer("guy"); });
   EXPECT_EQ(door.sent().find("Bad\x1b"), std::string::npos);
