@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "players/login.h"
 #include "players/player_file.h"
+#include "screens/shown_text.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -108,11 +109,6 @@ class Login : public ::testing::Test {
   return ::testing::AssertionFailure() << "row " << row << " reads \"" << door.row(row) << "\"";
 }
 
-int count(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -191,7 +187,7 @@ TEST_F(Login, ReturningPlayerIsFoundIgnoringCase) {
     EXPECT_EQ(get16(written, 74), 5);                  // lastDay
     EXPECT_EQ(get16(written, 72), 1);                  // homeBbs 0 became this BBS
     EXPECT_EQ(get16(written, 230), c.gamesTodayAfter);
-    EXPECT_EQ(count(door.sent(), "WELCOME"), 0);
+    EXPECT_EQ(countIn(shownText(door.sent()), "WELCOME"), 0);
   }
 }
 
@@ -251,7 +247,7 @@ TEST_F(Login, WithTheDuplicateCheckOffOnlyThisBbsCounts) {
     EXPECT_EQ(text(record(door, 1), 0, 21), "Far Ann");
     EXPECT_EQ(text(record(door, 1), 21, 51), "Ann Smith");
     EXPECT_EQ(get16(record(door, 1), 72), 1);
-    EXPECT_EQ(count(door.sent(), "already in use"), 0);
+    EXPECT_EQ(countIn(shownText(door.sent()), "already in use"), 0);
   }
 }
 
@@ -264,7 +260,7 @@ TEST_F(Login, DecliningToJoinLeavesNoTrace) {
     EXPECT_EQ(door.run([] { players::login(); }), 0);
     EXPECT_TRUE(players::noPlayer);
     EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
-    EXPECT_EQ(count(door.screenText(), std::string("Come back when you are ready to play ") +
+    EXPECT_EQ(countIn(door.screenText(), std::string("Come back when you are ready to play ") +
                                            identity::kProgramName + "."), 1);
     EXPECT_TRUE(door.terminal().inputEmpty());
   }
@@ -289,8 +285,8 @@ TEST_F(Login, PlainEnrolmentOffersTheInstructions) {
   door.keys("y" "Annie\r" "\r" "k");
   EXPECT_EQ(door.run([] { players::login(); }), -1);
   EXPECT_EQ(door.row(1), "How to play");
-  EXPECT_EQ(count(door.sent(), "Press any key to continue"), 1);
-  EXPECT_EQ(count(door.sent(), "Would you like to join the Tournament (Y/n)? : Y\n\r"), 1);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Press any key to continue"), 1);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Would you like to join the Tournament (Y/n)? : Y\n\r"), 1);
   EXPECT_EQ(text(record(door, 0), 0, 21), "Annie");
 }
 
@@ -300,8 +296,8 @@ TEST_F(Login, BlankAndDeletedHandlesAreRefusedSilently) {
   door.keys("Y" "dELETED\r" "\r" "    \r" "Annie\r" "N");
   EXPECT_EQ(door.run([] { players::login(); }), -1);
   EXPECT_EQ(text(record(door, 0), 0, 21), "Annie");
-  EXPECT_EQ(count(door.sent(), "Please enter the handle you want to use:"), 4);
-  EXPECT_EQ(count(door.sent(), "Make your choice"), 0);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Please enter the handle you want to use:"), 4);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Make your choice"), 0);
 }
 
 TEST_F(Login, HandleOfAPlayerHereIsRefusedWithANotice) {
@@ -314,7 +310,7 @@ TEST_F(Login, HandleOfAPlayerHereIsRefusedWithANotice) {
     callerIs("Ann Smith");
     door.keys("Y" "zED\r" "k" "Annie\r" "N");
     EXPECT_EQ(door.run([] { players::login(); }), -1);
-    EXPECT_EQ(count(door.sent(), "zED is already in use by a player on this BBS."), 1);
+    EXPECT_EQ(countIn(shownText(door.sent()), "zED is already in use by a player on this BBS."), 1);
     EXPECT_EQ(text(record(door, 1), 0, 21), "Annie");
     EXPECT_EQ(text(record(door, 0), 0, 21), "Zed");
   }
@@ -345,7 +341,7 @@ TEST_F(Login, SearchWithEmptyTextOffersEachPlayerInWealthOrder) {
   int answer = 0;
   EXPECT_EQ(door.run([&] { answer = players::searchPlayer(""); }), -1);
   EXPECT_EQ(answer, -1);
-  const std::string& sent = door.sent();
+  const std::string sent = shownText(door.sent());
   const auto bob = sent.find("Do you mean Bob on " + league::leagueBbsName(2) + " (Y/n) ?");
   const auto cy = sent.find("Do you mean Cy on Test BBS (Y/n) ?");
   const auto ann = sent.find("Do you mean Ann on Test BBS (Y/n) ?");
@@ -368,7 +364,7 @@ TEST_F(Login, SearchFillsTheFoundPlayerWithTheOneConfirmed) {
   EXPECT_STREQ(players::foundPlayer.handle, "Sandy");
   EXPECT_STREQ(players::foundPlayer.userName, "Sandy S");
   EXPECT_EQ(players::foundPlayer.recordNo, 0);
-  EXPECT_EQ(count(door.sent(), "Do you mean Bob"), 0);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Do you mean Bob"), 0);
 }
 
 TEST_F(Login, NamesFromOtherBbssReachNoTerminalAsControlCodes) {
@@ -379,7 +375,7 @@ TEST_F(Login, NamesFromOtherBbssReachNoTerminalAsControlCodes) {
   door.run([] { players::searchPlayer("guy"); });
   EXPECT_EQ(door.sent().find("Bad\x1b"), std::string::npos);
   EXPECT_EQ(door.sent().find("Far\x1b"), std::string::npos);
-  EXPECT_NE(door.sent().find("Do you mean Bad?[5mGuy on Far?[2J (Y/n) ?"), std::string::npos);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Do you mean Bad?[5mGuy on Far?[2J (Y/n) ?"), 1);
 }
 
 TEST_F(Login, FormatCharactersInNamesArePrintedAsThemselves) {
@@ -389,5 +385,5 @@ TEST_F(Login, FormatCharactersInNamesArePrintedAsThemselves) {
   door.keys("Y" "100%s%n\r" "k" "Other\r" "N");
   callerIs("Ann %s");
   EXPECT_EQ(door.run([] { players::login(); }), -1);
-  EXPECT_EQ(count(door.sent(), "100%s%n is already in use by a player on this BBS."), 1);
+  EXPECT_EQ(countIn(shownText(door.sent()), "100%s%n is already in use by a player on this BBS."), 1);
 }

@@ -11,15 +11,11 @@
 #include "players/player_file.h"
 #include "screens/info_screens.h"
 #include "screens/main_menu.h"
+#include "screens/shown_text.h"
 #include "support/door_harness.h"
 
 namespace {
 
-int count(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
 
 const std::string kPrompt = std::string(25, ' ') + "< Press any key to continue >";
 
@@ -56,8 +52,8 @@ TEST_F(MainMenu, RedrawKeysChangeNothing) {
   DoorHarness door;
   door.keys("RT|!" "Q" "k");
   EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
-  EXPECT_EQ(count(door.sent(), "Which: "), 5);
-  EXPECT_EQ(count(door.sent(), "Press any key"), 1);  // only the goodbye's
+  EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 5);
+  EXPECT_EQ(countIn(shownText(door.sent()), "Press any key"), 1);  // only the goodbye's
   EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
   EXPECT_TRUE(door.terminal().inputEmpty());
 }
@@ -67,7 +63,9 @@ TEST_F(MainMenu, PlayWritesThePlayersRecordAtItsNumber) {
   players::currentPlayer.recordNo = 2;
   setRecordString(players::currentPlayer.handle, sizeof players::currentPlayer.handle, "Annie");
   players::currentPlayer.wealth = 0x01020304;
-  door.keys("P" "Q" "k");
+  // The game is left at its first question (Q)uit; the menu's Q and the goodbye's key follow.
+  // A game that asks nothing takes the first Q as the menu's and leaves a key over.
+  door.keys("P" "Q" "Q" "k");
   EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
   const std::string file = door.readFile("PLAYER.DAT");
   ASSERT_EQ(file.size(), 3u * 253);
@@ -85,8 +83,8 @@ TEST_F(MainMenu, ListingsArePausedAfterwardsOtherItemsAreNot) {
     DoorHarness door;
     door.keys(std::string(c.key) + (c.pauses ? "k" : "") + "Q" + "k");
     EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
-    EXPECT_EQ(count(door.sent(), "Press any key to continue"), c.pauses + 1);
-    EXPECT_EQ(count(door.sent(), "Which: "), 2);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Press any key to continue"), c.pauses + 1);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 2);
     EXPECT_TRUE(door.terminal().inputEmpty());
   }
 }
@@ -102,7 +100,7 @@ TEST_F(MainMenu, GoodbyeWaitsForAKeyWithGraphicsAndThreeSecondsWithout) {
   {
     DoorHarness door(CallerOptions{.ansi = false});
     EXPECT_EQ(door.run([] { screens::goodbyeScreen(); }), -1);
-    EXPECT_EQ(count(door.sent(), "Press any key"), 0);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Press any key"), 0);
     EXPECT_EQ(door.clock().sleptMs, 3000);
   }
 }
@@ -121,8 +119,8 @@ TEST_F(MainMenu, InformationMenuLeavesOnQTOrEnter) {
     DoorHarness door;
     door.keys(std::string("I") + leave + "Q" + "k");
     EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
-    EXPECT_EQ(count(door.sent(), "Which [Q]: "), 1);
-    EXPECT_EQ(count(door.sent(), "Which: "), 2);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Which [Q]: "), 1);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 2);
     EXPECT_TRUE(door.terminal().inputEmpty());
   }
 }

@@ -7,6 +7,7 @@
 
 #include "doorkit/od.h"
 #include "screens/prompts.h"
+#include "screens/shown_text.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -61,11 +62,6 @@ Snapshot snapshot(const DoorHarness& door) {
   return s;
 }
 
-int count(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -97,8 +93,9 @@ TEST(AskChoice, GraphicsWindowShowsBothTextsAndLeavesTheScreenAsItWas) {
   }
 }
 
-TEST(AskChoice, PlainCallerGetsTheTextsInOneRunAndTheScreenBack) {
-  // AVATAR alone counts as no graphics for questions.
+TEST(AskChoice, PlainCallerGetsTheTextsInOneRun) {
+  // AVATAR alone counts as no graphics for questions; its screen can still be put back, while
+  // an ASCII caller's terminal keeps what it shows.
   for (CallerOptions caller : {CallerOptions{.ansi = false}, CallerOptions{.ansi = false, .avatar = true}}) {
     SCOPED_TRACE(caller.avatar ? "avatar" : "ascii");
     DoorHarness door(caller);
@@ -108,11 +105,13 @@ TEST(AskChoice, PlainCallerGetsTheTextsInOneRunAndTheScreenBack) {
       fillScreen();
       Snapshot before = snapshot(door);
       key = screens::askChoice("Quit now? ", "(y/N)", "YN\n\r", 0);
-      EXPECT_TRUE(snapshot(door) == before);
+      if (caller.avatar) {
+        EXPECT_TRUE(snapshot(door) == before) << door.screenText();
+      }
     });
     EXPECT_EQ(key, 'N');
-    EXPECT_NE(door.sent().find("Quit now? (y/N)"), std::string::npos);
-    EXPECT_EQ(door.sent().find("Make your choice"), std::string::npos);
+    EXPECT_EQ(countIn(shownText(door.sent()), "Quit now? (y/N)"), 1);
+    EXPECT_EQ(countIn(door.sent(), "Make your choice"), 0);
   }
 }
 
@@ -183,7 +182,7 @@ TEST(ShowKeysScreen, ClearsAndShowsTheKeysScreenOnlyToRipCallers) {
       screens::showKeysScreen();
     });
     EXPECT_EQ(door.row(1), caller.rip ? "Keys of the board" : "");
-    EXPECT_EQ(count(door.screenText(), "old text"), 0);
+    EXPECT_EQ(countIn(door.screenText(), "old text"), 0);
   }
 }
 
