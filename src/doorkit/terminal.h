@@ -28,6 +28,9 @@ class Terminal {
   virtual bool write(std::string_view bytes) = 0;
   // Puts the terminal back as the kit found it.
   virtual void restore() {}
+  // Drops input that has arrived but not been read yet (od_clear_keybuffer). Test terminals
+  // keep their scripted keys: those stand for keys typed later.
+  virtual void discardInput() {}
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
