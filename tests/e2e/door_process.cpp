@@ -74,10 +74,25 @@ bool DoorProcess::readSome(int timeoutMs) {
   return true;
 }
 
+// The text since the mark with ANSI sequences removed, so that colour changes inside a sentence
+// do not hide it.
+bool DoorProcess::seen(const std::string& text) const {
+  std::string plain;
+  for (std::size_t i = from_; i < output_.size(); ++i) {
+    if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
+      i += 2;
+      while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      continue;
+    }
+    plain.push_back(output_[i]);
+  }
+  return plain.find(text) != std::string::npos;
+}
+
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (output_.find(text, from_) != std::string::npos) return true;
+    if (seen(text)) return true;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (!readSome(static_cast<int>(std::min<long>(left.count(), 100)))) {
@@ -87,7 +102,7 @@ bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds tim
         status_ = status;
         while (readSome(50)) {
         }
-        return output_.find(text, from_) != std::string::npos;
+        return seen(text);
       }
     }
   }

@@ -19,8 +19,8 @@ class DoorProcess {
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
 
-  // Reads output until text appears in everything read so far (after `from`), or the time runs
-  // out or the door ends. True when the text appeared.
+  // Reads output until text appears in what was read since the last mark(), escape sequences
+  // left out, or the time runs out or the door ends. True when the text appeared.
   bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void send(const std::string& keys);
   void hangUp();
@@ -34,6 +34,7 @@ class DoorProcess {
 
  private:
   bool readSome(int timeoutMs);
+  bool seen(const std::string& text) const;
 
   int fd_ = -1;       // our side
   int childFd_ = -1;  // the number the child's socket has

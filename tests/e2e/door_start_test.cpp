@@ -4,36 +4,11 @@
 // presence file goes and the player's record is written back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "players/player_record.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct DoorDir {
-  DoorDir() {
-    char pattern[] = "/tmp/kestrova-e2e-XXXXXX";
-    path = ::mkdtemp(pattern);
-    path += "/";
-  }
-  ~DoorDir() { fs::remove_all(path); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path + name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool exists(const std::string& name) const { return fs::exists(path + name); }
-  std::string path;
-};
 
 void addReturningPlayer(const DoorDir& dir) {
   PlayerRecord r = emptyPlayerRecord();

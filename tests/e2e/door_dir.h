@@ -1,0 +1,30 @@
+// A temporary door directory for the end-to-end tests, removed afterwards.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct DoorDir {
+  DoorDir() {
+    char pattern[] = "/tmp/kestrova-e2e-XXXXXX";
+    path = ::mkdtemp(pattern);
+    path += "/";
+  }
+  ~DoorDir() { std::filesystem::remove_all(path); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path + name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path + name); }
+  std::string path;
+};
+

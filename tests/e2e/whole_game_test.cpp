@@ -1,0 +1,106 @@
+// Whole games through the built program, played as a caller plays them: keys in over the socket,
+// the screen out. The board a caller sees is the one saved in PLAYER.DAT when they leave a game,
+// so the test saves at once, reads the deal back, lets the solver find the moves, continues the
+// saved game on the next visit and wins it with the keys alone.
+#include <gtest/gtest.h>
+
+#include "e2e/door_dir.h"
+#include "e2e/door_process.h"
+#include "players/player_record.h"
+#include "support/solver.h"
+
+namespace {
+
+void setUpDoor(const DoorDir& dir) {
+  PlayerRecord r = emptyPlayerRecord();
+  setRecordString(r.handle, sizeof r.handle, "Solver");
+  setRecordString(r.userName, sizeof r.userName, "Sol Ver");
+  std::uint8_t bytes[kPlayerRecordSize];
+  encodePlayerRecord(r, bytes);
+  dir.write("PLAYER.DAT", std::string(reinterpret_cast<char*>(bytes), kPlayerRecordSize));
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\nMaxGames -1\n");
+  dir.write("door32.sys", "2\n" + std::to_string(kChildSocketFd) +
+                              "\n38400\nSome BBS 1.0\n1\nSol Ver\nSol Ver\n100\n60\n1\n1\n");
+}
+
+PlayerRecord storedPlayer(const DoorDir& dir) {
+  std::string stored = dir.read("PLAYER.DAT");
+  if (stored.size() < kPlayerRecordSize) return emptyPlayerRecord();
+  return decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(stored.data()));
+}
+
+// Sends keys after the mark and waits for the text they lead to.
+bool step(DoorProcess& door, const std::string& keys, const std::string& expected) {
+  door.mark();
+  door.send(keys);
+  return door.waitFor(expected);
+}
+
+std::unique_ptr<DoorProcess> call(const DoorDir& dir) {
+  auto door = std::make_unique<DoorProcess>(DoorProcess::Channel::Socket, dir.path,
+                                            std::vector<std::string>{"-D", dir.path, "-N", "1"});
+  EXPECT_TRUE(door->waitFor("Which: ")) << door->output();
+  return door;
+}
+
+}  // namespace
+
+TEST(WholeGame, SavedDealIsSolvedAndWonThroughTheKeys) {
+  DoorDir dir;
+  setUpDoor(dir);
+  auto door = call(dir);
+  ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
+  ASSERT_TRUE(step(*door, "N", "Move:"));
+  ASSERT_TRUE(step(*door, "Q", "o back to the game"));
+  ASSERT_TRUE(step(*door, "S", "Come back when you want to continue."));
+  ASSERT_TRUE(step(*door, " ", "Which: "));
+
+  PlayerRecord saved = storedPlayer(dir);
+  ASSERT_EQ(saved.savedGame, 1);
+  EXPECT_EQ(saved.gamesPlayed, 1);
+  std::vector<std::string> moves = solveToKeys(saved.board);
+  ASSERT_FALSE(moves.empty()) << "the solver found no solution for this deal";
+
+  ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
+  ASSERT_TRUE(step(*door, "N", "continue your saved game"));
+  ASSERT_TRUE(step(*door, "Y", "Move:"));
+  std::string keys;
+  for (const std::string& move : moves) keys += move;
+  ASSERT_TRUE(step(*door, keys, "Congratulations!  You won the game (100% Win Ratio).")) << door->output().substr(door->output().size() > 2000 ? door->output().size() - 2000 : 0);
+  ASSERT_TRUE(step(*door, "N", "Which: "));
+  ASSERT_TRUE(step(*door, "Q", "Press any key"));
+  door->send(" ");
+  EXPECT_EQ(door->wait(), 0);
+
+  PlayerRecord won = storedPlayer(dir);
+  EXPECT_EQ(won.wealth, 152u);
+  EXPECT_EQ(won.gamesWon, 1);
+  EXPECT_EQ(won.gamesPlayed, 1);
+  EXPECT_EQ(won.savedGame, 0);
+}
+
+TEST(WholeGame, HangingUpInMidGameLeavesTheGameSavedForTheNextCall) {
+  DoorDir dir;
+  setUpDoor(dir);
+  {
+    auto door = call(dir);
+    ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
+    ASSERT_TRUE(step(*door, "N", "Move:"));
+    door->hangUp();
+    door->wait();
+  }
+  PlayerRecord saved = storedPlayer(dir);
+  EXPECT_EQ(saved.savedGame, 1);
+  EXPECT_EQ(saved.gamesPlayed, 1);
+
+  auto door = call(dir);
+  ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
+  ASSERT_TRUE(step(*door, "N", "continue your saved game"));
+  ASSERT_TRUE(step(*door, "Y", "Move:"));
+  door->hangUp();
+  door->wait();
+  PlayerRecord again = storedPlayer(dir);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&again.board), sizeof again.board),
+            std::string(reinterpret_cast<const char*>(&saved.board), sizeof saved.board));
+  EXPECT_EQ(again.gamesPlayed, 1);
+}
