@@ -33,6 +33,7 @@ void selectGraphicRendition(ScreenModel& m, const EscapeState& e) {
     else if (p == 39) attr = static_cast<std::uint8_t>((attr & 0xF8) | 7);
     else if (p >= 40 && p <= 47) attr = static_cast<std::uint8_t>((attr & 0x8F) | (kAnsiToPc[p - 40] << 4));
     else if (p == 49) attr &= 0x8F;
+    else if ((p == 38 || p == 48) && i + 1 < e.count) i += e.params[i + 1] == 5 ? 2 : e.params[i + 1] == 2 ? 4 : 0;
     // Others (underline, reverse, 256 colours...) have no PC attribute; passed over.
   }
   m.setAttr(attr);
@@ -110,10 +111,8 @@ bool parse(EscapeState& e, unsigned char byte, ScreenModel* model) {
     e.phase = EscapeState::Ground;
     return true;
   }
-  if (++e.length > kMaxSequenceLength) {
-    e.phase = EscapeState::Ground;
-    return false;
-  }
+  // A runaway sequence is ignored when it ends; its bytes are not text either way.
+  if (++e.length > kMaxSequenceLength) e.tooLong = true;
   if (byte >= '0' && byte <= '9') {
     if (e.count == 0) e.count = 1;
     if (e.count <= EscapeState::kMaxParams) {

@@ -5,8 +5,8 @@
 // 2 all and home, as ANSI.SYS does), ESC[nK (0, 1, 2), ESC[...m (reset, bright, blink, the
 // colours in ANSI order), and form feed as a clear screen. Everything else is passed over:
 // ESC[?7h and the other private modes, other final bytes, ESC followed by anything but '['.
-// A sequence may be split across calls; one that runs on without a final byte is cut off after
-// a bounded length, so no input can make the interpreter overrun or stall.
+// A sequence may be split across calls. Parameters are kept in a fixed space and a sequence
+// longer than any real one is ignored when its final byte comes, so no input can overrun.
 #pragma once
 
 #include <string>

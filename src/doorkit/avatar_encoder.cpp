@@ -9,7 +9,7 @@ namespace {
 constexpr char kCtrlV = 0x16;
 constexpr char kCtrlY = 0x19;
 constexpr char kCtrlL = 0x0C;
-constexpr int kMaxRepeat = 255;
+constexpr int kMaxRepeat = 254;  // a count of 255 would put byte 0xFF on the wire
 
 std::string times(const char* command, int n) {
   std::string s;

@@ -17,6 +17,18 @@ bool acts(unsigned char ch) {
   return ch == '\r' || ch == '\n' || ch == '\b' || ch == '\t' || ch == 7 || ch == 0 || ch == kFormFeed;
 }
 
+// Whether cells[from..count) and the model's cells after them to the end of the row are all
+// blank in attr.
+bool blankToEndOfLine(const ScreenModel& m, int row, int column, const Cell* cells, int from, int count,
+                      std::uint8_t attr) {
+  const Cell blank{' ', attr};
+  for (int i = from; i < count; ++i)
+    if (!(cells[i] == blank)) return false;
+  for (int c = column + count; c <= kScreenColumns; ++c)
+    if (!(m.cell(row, c) == blank)) return false;
+  return true;
+}
+
 }  // namespace
 
 Writer::Writer() : Writer(screen(), callerMode()) {}
@@ -155,6 +167,13 @@ void Writer::paintRow(int row, int column, const Cell* cells, int count, bool on
     if (onlyChanged && addressable() && model_.cell(row, column + i) == want) {
       ++i;
       continue;
+    }
+    // Blanks from here to the end of the line, past the painted cells too: one clear.
+    if (want.ch == ' ' && addressable() && blankToEndOfLine(model_, row, column, cells, i, count, want.attr)) {
+      moveTo(row, column + i);
+      setAttr(want.attr);
+      clearToEndOfLine();
+      return;
     }
     // A run of the same cell goes out as one repeat.
     int run = 1;
