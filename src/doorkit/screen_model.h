@@ -68,8 +68,8 @@ class ScreenModel {
   void saveCursor();
   void restoreCursor();
 
-  // What the caller's terminal is known to have. -1: not known (the start of a session, or
-  // after bytes we do not model, like a RIP file).
+  // The attribute the caller's terminal has. A session starts, like the cells, from grey on
+  // black; -1 after bytes we do not model (a RIP file) until the next colour is sent.
   int terminalAttr() const { return terminalAttr_; }
   void setTerminalAttr(int attr) { terminalAttr_ = attr; }
   // False until the kit has put the cursor somewhere for certain; the writer then uses an
@@ -89,7 +89,7 @@ class ScreenModel {
   bool pendingWrap_ = false;
   int savedRow_ = 1;
   int savedColumn_ = 1;
-  int terminalAttr_ = -1;
+  int terminalAttr_ = 0x07;
   bool cursorKnown_ = false;
   EscapeState escape_;
 };
