@@ -8,6 +8,7 @@
 #include "door/identity.h"
 #include "door/presence.h"
 #include "doorkit/od.h"
+#include "game/random.h"
 #include "league/league_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -25,6 +26,8 @@ void runStartUp() {
   od::od_control.configCallback = doorConfigKeyword;
   od::od_control.beforeExit = exitRoutine;
 
+
+  game::seedRandom(static_cast<std::uint32_t>(platform::clock().nowSeconds()));
 
   od::od_init();
   od::od_control.logFile = logFileName(od::od_control.node);
