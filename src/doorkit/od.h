@@ -96,20 +96,26 @@ void od_init();
 
 // --- Output ---------------------------------------------------------------------------------
 
-// printf-style text with back-quoted colour names; \n moves down, \r to column 1.
+// printf-style text with back-quoted colour names; \n moves down, \r to column 1. The names are
+// read after formatting; od_control.colourChar, when set, takes the backquote's place. A name
+// the kit does not know is dropped unseen; a code character without its partner is text.
 void _od_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Text that may hold ANSI sequences; the kit interprets them into its model and sends them
-// (translated for AVATAR and plain callers). remoteEcho false: local console only.
+// (AVATAR callers get them as they are, plain callers only the text). remoteEcho false: local
+// console only, so nothing happens unless the kit runs on the local console alone.
 void od_disp_emu(const char* text, bool remoteEcho);
 void od_disp_str(const char* text);
 void od_putch(char ch);
 void od_repeat(char ch, int count);
 void od_clr_scr();
 void od_clr_line();                // from the cursor to the end of the line
+// Plain-text callers cannot be positioned: nothing is sent and the model's cursor stays where
+// the caller's really is.
 void od_set_cursor(int row, int column);
 void od_set_color(int foreground, int background);
-void od_set_attrib(int attribute);
-// A frame with the eight box characters from (left, top) to (right, bottom), in the current colour.
+void od_set_attrib(int attribute);  // 0..255; anything else leaves the colour
+// A frame with the eight box characters from (left, top) to (right, bottom), in the current
+// colour, its inside blanked. False when the corners are off the screen or not apart.
 bool od_draw_box(int left, int top, int right, int bottom);
 // Shows a screen file. With an extension: that file. Without: the .RIP, .ANS or .ASC file that
 // suits the caller, found case-insensitively. Returns non-zero when something was shown.
@@ -122,6 +128,8 @@ void* od_window_create(int left, int top, int right, int bottom, const char* tit
                        int borderColour, int titleColour, int insideColour, int reserved);
 bool od_window_remove(void* window);
 bool od_save_screen(void* buffer);     // kScreenBufferSize bytes
+// Sends only the cells that differ from the caller's screen. False for a buffer od_save_screen
+// did not fill, and for plain-text callers, whose screen cannot be put back.
 bool od_restore_screen(void* buffer);
 
 // --- Input ----------------------------------------------------------------------------------

@@ -79,8 +79,29 @@ void ScreenModel::clear() {
   pendingWrap_ = false;
 }
 
-void ScreenModel::clearToEndOfLine() {
-  for (int c = cursorColumn_; c <= kScreenColumns; ++c) cells_[cursorRow_ - 1][c - 1] = Cell{' ', attr_};
+void ScreenModel::blank(int row, int fromColumn, int toColumn) {
+  for (int c = fromColumn; c <= toColumn; ++c) cells_[row - 1][c - 1] = Cell{' ', attr_};
 }
+
+void ScreenModel::clearToEndOfLine() { blank(cursorRow_, cursorColumn_, kScreenColumns); }
+void ScreenModel::clearToStartOfLine() { blank(cursorRow_, 1, cursorColumn_); }
+void ScreenModel::clearLine() { blank(cursorRow_, 1, kScreenColumns); }
+
+void ScreenModel::clearBelow() {
+  clearToEndOfLine();
+  for (int r = cursorRow_ + 1; r <= kScreenRows; ++r) blank(r, 1, kScreenColumns);
+}
+
+void ScreenModel::clearAbove() {
+  for (int r = 1; r < cursorRow_; ++r) blank(r, 1, kScreenColumns);
+  clearToStartOfLine();
+}
+
+void ScreenModel::saveCursor() {
+  savedRow_ = cursorRow_;
+  savedColumn_ = cursorColumn_;
+}
+
+void ScreenModel::restoreCursor() { setCursor(savedRow_, savedColumn_); }
 
 }  // namespace od::kit

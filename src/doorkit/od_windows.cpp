@@ -1,0 +1,164 @@
+// Boxes, windows and the saved screen. All of them are rows of cells painted through the
+// writer; taking a window away or restoring a saved screen sends only the cells that differ
+// from what the caller sees now.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "doorkit/od.h"
+#include "doorkit/writer.h"
+
+namespace od {
+namespace {
+
+using kit::Cell;
+using kit::kScreenColumns;
+using kit::kScreenRows;
+
+// Marks a buffer filled by od_save_screen, in its last two bytes.
+constexpr unsigned char kSavedMarker[2] = {'K', 'S'};
+constexpr int kCellBytes = kScreenRows * kScreenColumns * 2;
+static_assert(kCellBytes + 5 == kScreenBufferSize);
+
+struct Window {
+  int left, top, right, bottom;
+  std::vector<Cell> under;  // the cells the window covers, row by row
+  int row, column;
+  std::uint8_t attr;
+};
+
+bool validRectangle(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left < right && top < bottom;
+}
+
+// One row of a frame: first, middle (repeated), last.
+std::vector<Cell> frameRow(int width, unsigned char first, unsigned char middle, unsigned char last,
+                           std::uint8_t frameAttr, std::uint8_t middleAttr) {
+  std::vector<Cell> row;
+  row.reserve(static_cast<std::size_t>(width));
+  row.push_back(Cell{first, frameAttr});
+  for (int i = 2; i < width; ++i) row.push_back(Cell{middle, middleAttr});
+  row.push_back(Cell{last, frameAttr});
+  return row;
+}
+
+// The rows of a framed rectangle: the box characters in frameAttr, the inside blank in insideAttr.
+std::vector<std::vector<Cell>> frameRows(int left, int top, int right, int bottom, std::uint8_t frameAttr,
+                                         std::uint8_t insideAttr) {
+  const unsigned char* b = od_control.boxChars;
+  const int width = right - left + 1;
+  std::vector<std::vector<Cell>> rows;
+  std::vector<Cell> topRow = frameRow(width, b[BoxUpperLeft], b[BoxTop], b[BoxUpperRight], frameAttr, frameAttr);
+  rows.push_back(topRow);
+  for (int r = top + 1; r < bottom; ++r)
+    rows.push_back(frameRow(width, b[BoxLeft], ' ', b[BoxRight], frameAttr, insideAttr));
+  rows.push_back(frameRow(width, b[BoxLowerLeft], b[BoxBottom], b[BoxLowerRight], frameAttr, frameAttr));
+  return rows;
+}
+
+// Draws the rows at (left, top). A plain caller cannot be positioned: the rows come out as
+// lines of text from where the cursor is.
+void drawRows(kit::Writer& out, int left, int top, const std::vector<std::vector<Cell>>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<Cell>& row = rows[i];
+    if (out.addressable()) {
+      out.paintRow(top + static_cast<int>(i), left, row.data(), static_cast<int>(row.size()), true);
+      continue;
+    }
+    if (i > 0) out.text("\r\n");
+    std::string line;
+    for (const Cell& c : row) line.push_back(static_cast<char>(c.ch));
+    out.text(line);
+  }
+}
+
+void paintScreen(kit::Writer& out, const Cell* cells, int left, int top, int right, int bottom) {
+  const int width = right - left + 1;
+  for (int r = top; r <= bottom; ++r) out.paintRow(r, left, cells + (r - top) * width, width, true);
+}
+
+}  // namespace
+
+bool od_draw_box(int left, int top, int right, int bottom) {
+  if (!validRectangle(left, top, right, bottom)) return false;
+  kit::Writer out;
+  const std::uint8_t attr = out.model().currentAttr();
+  drawRows(out, left, top, frameRows(left, top, right, bottom, attr, attr));
+  return true;
+}
+
+void* od_window_create(int left, int top, int right, int bottom, const char* title, int borderColour,
+                       int titleColour, int insideColour, int /*reserved*/) {
+  if (!validRectangle(left, top, right, bottom)) return nullptr;
+  kit::Writer out;
+  kit::ScreenModel& model = out.model();
+  auto window = std::make_unique<Window>(
+      Window{left, top, right, bottom, {}, model.cursorRow(), model.cursorColumn(), model.currentAttr()});
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) window->under.push_back(model.cell(r, c));
+
+  auto rows = frameRows(left, top, right, bottom, static_cast<std::uint8_t>(borderColour),
+                        static_cast<std::uint8_t>(insideColour));
+  // The title sits in the middle of the top line, a blank on either side, cut to fit.
+  if (title && *title) {
+    const int width = right - left + 1;
+    std::string text = std::string(" ") + title + " ";
+    if (static_cast<int>(text.size()) > width - 2) text.resize(static_cast<std::size_t>(width - 2));
+    const int start = (width - static_cast<int>(text.size())) / 2;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      rows.front()[static_cast<std::size_t>(start) + i] =
+          Cell{static_cast<unsigned char>(text[i]), static_cast<std::uint8_t>(titleColour)};
+  }
+  drawRows(out, left, top, rows);
+  out.moveTo(top + 1, left + 1);
+  out.setAttr(static_cast<std::uint8_t>(insideColour));
+  return window.release();
+}
+
+bool od_window_remove(void* handle) {
+  if (!handle) return false;
+  std::unique_ptr<Window> window(static_cast<Window*>(handle));
+  kit::Writer out;
+  // A plain caller's screen cannot be put back; its text stays as it scrolled by.
+  if (!out.addressable()) return true;
+  paintScreen(out, window->under.data(), window->left, window->top, window->right, window->bottom);
+  out.moveTo(window->row, window->column);
+  out.setAttr(window->attr);
+  return true;
+}
+
+// Layout: 80 x 25 cells of character and attribute, row by row; cursor row; cursor column;
+// attribute; the two marker bytes.
+bool od_save_screen(void* buffer) {
+  if (!buffer) return false;
+  const kit::ScreenModel& model = kit::screen();
+  auto* out = static_cast<unsigned char*>(buffer);
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      *out++ = model.ch(r, c);
+      *out++ = model.attr(r, c);
+    }
+  *out++ = static_cast<unsigned char>(model.cursorRow());
+  *out++ = static_cast<unsigned char>(model.cursorColumn());
+  *out++ = model.currentAttr();
+  *out++ = kSavedMarker[0];
+  *out = kSavedMarker[1];
+  return true;
+}
+
+bool od_restore_screen(void* buffer) {
+  if (!buffer) return false;
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  if (in[kCellBytes + 3] != kSavedMarker[0] || in[kCellBytes + 4] != kSavedMarker[1]) return false;
+  kit::Writer out;
+  // Without cursor positioning nothing can be put back: the caller keeps what it sees.
+  if (!out.addressable()) return false;
+  std::vector<Cell> cells(kScreenRows * kScreenColumns);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = Cell{in[2 * i], in[2 * i + 1]};
+  paintScreen(out, cells.data(), 1, 1, kScreenColumns, kScreenRows);
+  out.moveTo(in[kCellBytes], in[kCellBytes + 1]);
+  out.setAttr(in[kCellBytes + 2]);
+  return true;
+}
+
+}  // namespace od

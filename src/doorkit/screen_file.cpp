@@ -1,0 +1,113 @@
+// Showing screen files: od_send_file's choice of file, and the handling of their bytes.
+#include "doorkit/screen_file.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "doorkit/od.h"
+#include "doorkit/writer.h"
+#include "platform/paths.h"
+
+namespace od::kit {
+
+namespace {
+constexpr std::size_t kSauceSize = 128;
+constexpr std::size_t kSauceCommentCount = 104;  // offset of the comment-line count
+constexpr std::size_t kCommentLineSize = 64;
+constexpr std::string_view kCommentId = "COMNT";
+}  // namespace
+
+std::string_view withoutSauce(std::string_view data) {
+  if (data.size() < kSauceSize) return data;
+  std::size_t end = data.size() - kSauceSize;
+  if (data.substr(end, 7) != "SAUCE00") return data;
+  const std::size_t comments = static_cast<unsigned char>(data[end + kSauceCommentCount]);
+  const std::size_t block = kCommentId.size() + comments * kCommentLineSize;
+  if (comments > 0 && end >= block && data.substr(end - block, kCommentId.size()) == kCommentId) end -= block;
+  if (end > 0 && data[end - 1] == 0x1A) --end;
+  return data.substr(0, end);
+}
+
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace od::kit
+
+namespace od {
+namespace {
+
+enum class FileKind { Rip, Ansi, Ascii };
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+FileKind kindOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : upper(name.substr(dot + 1));
+  if (ext == "RIP") return FileKind::Rip;
+  if (ext == "ASC") return FileKind::Ascii;
+  return FileKind::Ansi;  // .ANS and anything else may hold ANSI codes
+}
+
+bool readRegularFile(const std::string& path, std::string& data) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  data = s.str();
+  return true;
+}
+
+}  // namespace
+
+int od_send_file(const char* path) {
+  if (!path || !*path) return 0;
+  const std::string full = path;
+  const std::size_t slash = full.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : full.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+  if (name.empty()) return 0;
+
+  // Without an extension: the richest form the caller's terminal shows, falling back to the
+  // plainer ones, since a plain-text screen suits every terminal.
+  std::vector<std::string> candidates;
+  if (name.find('.') != std::string::npos) {
+    candidates.push_back(name);
+  } else {
+    if (od_control.rip) candidates.push_back(name + ".RIP");
+    if (od_control.rip || od_control.ansi || od_control.avatar) candidates.push_back(name + ".ANS");
+    candidates.push_back(name + ".ASC");
+  }
+
+  for (const std::string& candidate : candidates) {
+    const std::string found = platform::findFileNoCase(dir, candidate);
+    std::string data;
+    if (found.empty() || !readRegularFile(found, data)) continue;
+    const std::string_view picture = kit::withoutSauce(data);
+    kit::Writer out;
+    switch (kindOf(found)) {
+      case FileKind::Rip: out.raw(picture); break;
+      case FileKind::Ascii: out.text(kit::withCrLf(picture)); break;
+      case FileKind::Ansi: out.ansi(picture); break;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace od

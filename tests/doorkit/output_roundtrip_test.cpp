@@ -1,0 +1,145 @@
+// What the kit sends, decoded by a separate test terminal, shows the same screen as the kit's
+// model, for ANSI and AVATAR callers; and windows put back exactly what was under them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/ansi_decoder.h"
+#include "support/door_harness.h"
+
+using namespace od;
+
+namespace {
+
+void useProgramBoxChars() {
+  const unsigned char chars[8] = {0xDA, 0xC4, 0xB7, 0xB3, 0xD4, 0xBC, 0xCD, 0xBA};
+  std::memcpy(od_control.boxChars, chars, sizeof chars);
+}
+
+// One line of a card face: corner, frame bar, three middle characters, frame bar, corner.
+void cardLine(int row, int column, const char* middle) {
+  od_set_cursor(row, column);
+  _od_printf("`red on white`A`bright black on white`\xB3`red on white`%s`bright black on white`\xB3`red on white` ",
+             middle);
+}
+
+// A bit of everything the door does to a screen.
+void scene() {
+  useProgramBoxChars();
+  od_clr_scr();
+  _od_printf("`cyan`");
+  od_draw_box(1, 1, 75, 23);
+  od_set_cursor(1, 30);
+  _od_printf("`bright white` Kestrova ");
+  od_set_cursor(2, 67);
+  _od_printf("`bright white`$%5d", 1234);
+  cardLine(3, 2, "\x03 \x04");
+  cardLine(4, 2, "\x05 \x06");
+  cardLine(5, 10, " \x03 ");
+  od_set_cursor(22, 3);
+  _od_printf("`bright white`KEYS: `bright cyan`Q`cyan`)uit, `bright cyan`R`cyan`)edraw");
+  od_set_color(0, 0);
+  od_draw_box(10, 8, 17, 13);  // erasing a card area
+
+  void* window = od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
+  od_set_cursor(11, 7);
+  od_set_attrib(3);
+  _od_printf("`bright red flashing`Really?`` (`bright cyan`Y`cyan`/`bright cyan`n`cyan`)");
+  od_window_remove(window);
+
+  unsigned char saved[kScreenBufferSize];
+  od_save_screen(saved);
+  od_clr_scr();
+  _od_printf("`white on blue`Instructions\r\n``and more");
+  od_restore_screen(saved);
+
+  od_set_cursor(24, 1);
+  _od_printf("`yellow`");
+  od_repeat('\xC4', 79);
+  od_set_cursor(25, 60);
+  _od_printf("`green`a line that runs past the edge and scrolls\r\n");
+  od_set_cursor(3, 40);
+  od_clr_line();
+  od_disp_emu("\x1b[6;40H\x1b[1;33mANSI \x1b[44mtext\x1b[0m\x1b[s\x1b[2B!\x1b[u?", true);
+  od_set_cursor(7, 45);
+  _od_printf("`magenta`\xFFnbsp");
+}
+
+}  // namespace
+
+TEST(OutputRoundTrip, TerminalShowsTheModelForAnsiAndAvatarCallers) {
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+    scene();
+    AnsiDecoder terminal(avatar);
+    terminal.feed(door.sent());
+    EXPECT_EQ(terminal.differencesFrom(od::kit::screen()), "");
+    // Spot checks that the scene is what it seems (the long line scrolled it up two rows).
+    EXPECT_EQ(door.ch(2, 4), 0x05);
+    EXPECT_EQ(door.attr(2, 4), 0x74);
+    EXPECT_EQ(door.attr(2, 3), 0x78);
+    EXPECT_EQ(door.row(6).substr(39, 10), "ANSI text?");
+    EXPECT_EQ(door.ch(7, 45), ' ');
+    EXPECT_EQ(door.sent().find('\xFF'), std::string::npos);
+  }
+}
+
+TEST(OutputRoundTrip, WindowRemovedLeavesTheScreenAsBefore) {
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+    useProgramBoxChars();
+    od_clr_scr();
+    for (int r = 1; r <= 24; ++r) _od_printf("`%s`row %02d %s\r\n", r % 2 ? "bright cyan" : "white on red", r,
+                                             std::string(static_cast<std::size_t>(r * 2), '#').c_str());
+    od_set_cursor(17, 33);
+    _od_printf("`brown`");
+    const od::kit::ScreenModel before = od::kit::screen();
+
+    void* window = od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(door.row(10).find(" Make your choice "), std::string::npos);
+    EXPECT_EQ(door.ch(10, 5), 0xDA);
+    EXPECT_EQ(door.ch(13, 75), 0xBC);
+    EXPECT_EQ(door.attr(10, 5), 9);
+    EXPECT_EQ(door.attr(12, 40), 0);
+    door.terminal().clearOutput();
+    ASSERT_TRUE(od_window_remove(window));
+    // Only what differs went out: rows 10 to 13 hold 22 to 28 characters of text from column 5
+    // in two colours; the rest of each row is blank and goes as one clear to the end of line,
+    // far less than the window's 284 cells.
+    EXPECT_LT(door.sent().size(), 200u) << testing::PrintToString(door.sent());
+
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(door.row(r), before.rowText(r)) << r;
+    for (int r = 10; r <= 13; ++r)
+      for (int c = 5; c <= 75; ++c) ASSERT_EQ(door.attr(r, c), before.attr(r, c)) << r << "," << c;
+    EXPECT_EQ(od::kit::screen().cursorRow(), 17);
+    EXPECT_EQ(od::kit::screen().cursorColumn(), 33);
+    // The colour comes back too: the next text is brown without being asked.
+    _od_printf("x");
+    EXPECT_EQ(door.attr(17, 33), 0x06);
+  }
+}
+
+TEST(OutputRoundTrip, RestoreSendsOnlyTheCellsThatDiffer) {
+  DoorHarness door;
+  od_clr_scr();
+  _od_printf("`bright green`A screen of text\r\nsecond line");
+  std::vector<unsigned char> saved(kScreenBufferSize);
+  ASSERT_TRUE(od_save_screen(saved.data()));
+  od_set_cursor(2, 1);
+  _od_printf("`bright green`SECOND");
+  door.terminal().clearOutput();
+
+  ASSERT_TRUE(od_restore_screen(saved.data()));
+  EXPECT_EQ(door.row(2), "second line");
+  EXPECT_EQ(od::kit::screen().cursorRow(), 2);
+  EXPECT_EQ(od::kit::screen().cursorColumn(), 12);
+  // Back to (2,1), the six letters, and back to the cursor's place.
+  EXPECT_LE(door.sent().size(), 16u) << testing::PrintToString(door.sent());
+
+  saved[kScreenBufferSize - 1] = 0;  // not a buffer od_save_screen filled
+  EXPECT_FALSE(od_restore_screen(saved.data()));
+}

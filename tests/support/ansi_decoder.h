@@ -1,0 +1,46 @@
+// A caller's terminal for tests: decodes the bytes the door sent (ANSI, and AVATAR when asked)
+// into its own 80x25 grid, so a test can check that the kit's screen model shows what a real
+// terminal would. Written apart from the kit's interpreter on purpose, sharing none of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "doorkit/screen_model.h"
+
+class AnsiDecoder {
+ public:
+  explicit AnsiDecoder(bool avatar = false) : avatar_(avatar) {}
+
+  // The whole byte stream the door sent so far (sequences are not split across calls).
+  void feed(std::string_view bytes);
+
+  unsigned char ch(int row, int column) const { return grid_[row - 1][column - 1].ch; }
+  std::uint8_t attr(int row, int column) const { return grid_[row - 1][column - 1].attr; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  std::uint8_t currentAttr() const { return attr_; }
+
+  // "" when every cell and the cursor equal the model's, else the first differences.
+  std::string differencesFrom(const od::kit::ScreenModel& model) const;
+
+ private:
+  struct Cell {
+    unsigned char ch = ' ';
+    std::uint8_t attr = 0x07;
+  };
+  void print(unsigned char ch);
+  void lineFeed();
+  void csi(std::string_view params, char command);
+  void sgr(std::string_view params);
+  void erase(int row, int from, int to);
+  void go(int row, int column);
+
+  bool avatar_;
+  Cell grid_[25][80];
+  int row_ = 1, column_ = 1;
+  int savedRow_ = 1, savedColumn_ = 1;
+  std::uint8_t attr_ = 0x07;
+  bool wrapNext_ = false;
+};
