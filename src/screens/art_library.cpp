@@ -142,6 +142,7 @@ std::string dropSauce(std::string_view bytes) {
 
 PieceResult asciiPieces(std::string_view text) {
   PieceResult result;
+  auto fail = [&](std::string why) { return PieceResult{{}, std::move(why)}; };
   std::size_t start = 0;
   int lineNo = 0;
   while (start < text.size()) {
@@ -153,23 +154,20 @@ PieceResult asciiPieces(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (unsigned char b : line)
       if (!isStorableByte(b)) {
-        result.error = "line " + std::to_string(lineNo) + " holds byte " + hexByte(b) +
-                       ", which a library cannot store";
-        return result;
+        return fail("line " + std::to_string(lineNo) + " holds byte " + hexByte(b) +
+                    ", which a library cannot store");
       }
     if (line.size() > kMaxPieceText) {
-      result.error = "line " + std::to_string(lineNo) + " is longer than " +
-                     std::to_string(kMaxPieceText) + " characters";
-      return result;
+      return fail("line " + std::to_string(lineNo) + " is longer than " + std::to_string(kMaxPieceText) +
+                  " characters");
     }
     // Trailing blanks show as nothing: they fill a short line and cover a last byte that would
     // store as leading white space.
     while (line.size() < kMinPieceText) line.push_back(' ');
     if (!isStorablePiece(line) && line.size() < kMaxPieceText) line.push_back(' ');
     if (!isStorablePiece(line)) {
-      result.error = "line " + std::to_string(lineNo) + " starts with byte " +
-                     hexByte(static_cast<unsigned char>(line[0])) + ", which a library cannot store there";
-      return result;
+      return fail("line " + std::to_string(lineNo) + " starts with byte " +
+                  hexByte(static_cast<unsigned char>(line[0])) + ", which a library cannot store there");
     }
     result.pieces.push_back(std::move(line));
   }
