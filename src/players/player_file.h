@@ -33,14 +33,21 @@ extern std::vector<PlayerListEntry> playerList;
 // the current player only while it is false.
 extern bool noPlayer;
 
-// A failure to open ends the run with error level 1.
+// Writes the 253 bytes at recordNo x 253; a position past the end extends the file, a negative
+// one is not written. CURRENT.DAY is filled in with currentDay only when it holds no day yet.
+// A failure to open the player file ends the run with error level 1.
 void writePlayerRecord(const PlayerRecord& record, int recordNo, int target);
-// 0 on success, -1 when the file is missing or the position cannot be reached.
+// 0 on success, -1 when the file is missing or the position cannot be reached (negative). A
+// record at or past the end leaves the buffer as it was apart from recordNo; a record that lies
+// only partly in the file fills the buffer as far as the file goes. Refreshes currentDay.
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source);
+// Rebuilds playerList from PLAYER.DAT in the given order, skipping deleted records (their
+// positions still count) and a torn last record. Refreshes currentDay.
 void loadPlayerList(int order);
 void freePlayerList();
 
-// CURRENT.DAY: two bytes, a little-endian int16. Missing or short: 0 / unchanged as documented.
+// CURRENT.DAY: two bytes, a little-endian int16. A missing file is day 0 for the list load; a
+// file holding fewer than two bytes stores no day and leaves currentDay as it was.
 std::string currentDayPath();
 std::string playerFilePath();
 

@@ -1,4 +1,4 @@
-// Placeholder entry until the run modes land.
+// Placeholder entry until the run modes are wired to the subsystems.
 #include <string>
 #include <vector>
 

@@ -1,0 +1,12 @@
+// The start-up sequence every run goes through, and the exit routine the kit calls on every exit.
+#pragma once
+
+namespace door {
+
+// Hooks into the kit, random seed, od_init, status line, box characters, banner.
+void runStartUp();
+// The kit's before-exit callback: saves the logged-in player, removes the node files, frees the
+// lists.
+void exitRoutine();
+
+}  // namespace door

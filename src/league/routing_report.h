@@ -1,0 +1,8 @@
+// The routing-time bulletins BBSTIMES.ANS and BBSTIMES.ASC (the ROUTE run mode).
+#pragma once
+
+namespace league {
+
+void writeRoutingReport();
+
+}  // namespace league

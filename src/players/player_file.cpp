@@ -1,0 +1,262 @@
+// PLAYER.DAT, the league's player exchange files and CURRENT.DAY: one record read or written by
+// its number, the current day, and the in-memory player list.
+//
+// Every access opens the file through the collision-retry opens, does one thing and closes it,
+// so a lock never spans two operations: writers hold a file exclusively, readers deny writing.
+// Nothing that reads ever changes the bytes on disk.
+#include "players/player_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "door/identity.h"
+#include "doorkit/od.h"
+#include "platform/paths.h"
+#include "players/share_open.h"
+
+namespace players {
+
+std::int16_t currentDay = 0;
+PlayerRecord currentPlayer = emptyPlayerRecord();
+PlayerRecord otherPlayer = emptyPlayerRecord();
+std::vector<PlayerListEntry> playerList;
+bool noPlayer = true;
+
+namespace {
+
+// The list load reads this many whole records at a time.
+constexpr std::size_t kRecordsPerBlock = 256;
+
+// Offsets of the fields the list needs.
+constexpr std::size_t kHandleAt = 0;
+constexpr std::size_t kHandleSize = 21;
+constexpr std::size_t kUserNameAt = 21;
+constexpr std::size_t kUserNameSize = 51;
+constexpr std::size_t kHomeBbsAt = 72;
+constexpr std::size_t kWealthAt = 76;
+
+void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logLine(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  od::od_log_write(line);
+}
+
+// OUT\ZAB_KS_P.DAT or IN\ZAB_KS_P.DAT: the league's exchange of player records.
+std::string exchangeFilePath(const char* folder) {
+  return platform::doorPath(std::string(folder) + "\\" + identity::kBaseName + "_P.DAT");
+}
+
+// Two bytes, little-endian. A file holding fewer than two bytes stores no day: the day stays.
+void readStoredDay(std::FILE* file) {
+  std::uint8_t bytes[2];
+  if (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
+    currentDay = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+  }
+}
+
+long fileSize(std::FILE* file) {
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+// The day file is only filled in when it holds no day yet: the in-memory day may be older than
+// what another node (or the day advance) has stored, and must never set the day back.
+void storeDayIfMissing() {
+  const std::string path = currentDayPath();
+  std::FILE* file = nfopen(path, Share::DenyAll);
+  if (!file) {
+    od::_od_printf("ERROR OPENING %s to write current day.\n\r", path.c_str());
+    logLine("ERROR Opening: %s to write current day", path.c_str());
+    return;
+  }
+  if (fileSize(file) < 2) {
+    const auto bits = static_cast<std::uint16_t>(currentDay);
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)};
+    std::fseek(file, 0, SEEK_SET);
+    std::fwrite(bytes, 1, sizeof bytes, file);
+  }
+  std::fclose(file);
+}
+
+long recordOffset(int recordNo) { return static_cast<long>(recordNo) * static_cast<long>(kPlayerRecordSize); }
+
+PlayerListEntry listEntryOf(const std::uint8_t* record, std::int16_t recordNo) {
+  PlayerListEntry entry{};
+  entry.recordNo = recordNo;
+  // Stored strings need not hold a NUL; the entry's copy always ends in one.
+  std::memcpy(entry.handle, record + kHandleAt, kHandleSize - 1);
+  std::memcpy(entry.userName, record + kUserNameAt, kUserNameSize - 1);
+  entry.homeBbs = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(record[kHomeBbsAt] | (record[kHomeBbsAt + 1] << 8)));
+  entry.wealth = 0;
+  for (int i = 0; i < 4; ++i) entry.wealth |= static_cast<std::uint32_t>(record[kWealthAt + i]) << (8 * i);
+  return entry;
+}
+
+// Positions 0..n-1 ordered by key, highest first, and among equal keys the later position
+// first. A stable radix sort (a byte per pass, low byte first) over the positions taken in
+// reverse: linear in n, and passes whose byte is the same for every key are skipped.
+std::vector<std::uint32_t> descendingOrder(const std::vector<std::uint32_t>& keys) {
+  const std::size_t n = keys.size();
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(n - 1 - i);
+  std::vector<std::uint32_t> next(n);
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::size_t start[257] = {};
+    // Bucket 0 takes the highest byte value, so that the result runs from high to low.
+    auto bucket = [&](std::uint32_t position) { return 255 - ((keys[position] >> shift) & 0xFF); };
+    for (std::uint32_t position : order) ++start[bucket(position) + 1];
+    if (std::find(std::begin(start), std::end(start), n) != std::end(start)) continue;
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::uint32_t position : order) next[start[bucket(position)]++] = position;
+    order.swap(next);
+  }
+  return order;
+}
+
+// Puts the entries (read in file order) into list order: key highest first, among equal keys
+// the later record first; any other order is the file reversed.
+std::vector<PlayerListEntry> arrangeList(const std::vector<PlayerListEntry>& entries, int order) {
+  std::vector<PlayerListEntry> list;
+  list.reserve(entries.size());
+  if (order != kOrderWealth && order != kOrderHomeBbs) {
+    list.assign(entries.rbegin(), entries.rend());
+    return list;
+  }
+  std::vector<std::uint32_t> keys(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // homeBbs is signed: shifting it by 2^15 keeps its order among unsigned numbers.
+    keys[i] = order == kOrderWealth ? entries[i].wealth
+                                    : static_cast<std::uint32_t>(static_cast<std::int32_t>(entries[i].homeBbs) + 0x8000);
+  }
+  for (std::uint32_t position : descendingOrder(keys)) list.push_back(entries[position]);
+  return list;
+}
+
+}  // namespace
+
+std::string currentDayPath() { return platform::doorPath("CURRENT.DAY"); }
+std::string playerFilePath() { return platform::doorPath("PLAYER.DAT"); }
+
+void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
+  storeDayIfMissing();
+
+  const std::string path = target == kPlayerFile ? playerFilePath() : exchangeFilePath("OUT");
+  std::FILE* file = nfopen(path, Share::DenyAll);
+  if (!file) {
+    od::_od_printf("`bright red`ERROR OPENING %s\n\r", path.c_str());
+    logLine("ERROR Opening: %s", path.c_str());
+    od::od_exit(1, false);
+  }
+  // A position past the end extends the file; a negative one cannot be reached and is not
+  // written, rather than landing on record 0.
+  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) == 0) {
+    std::uint8_t bytes[kPlayerRecordSize];
+    encodePlayerRecord(record, bytes);
+    std::fwrite(bytes, 1, sizeof bytes, file);
+  }
+  std::fclose(file);
+}
+
+int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {
+  const std::string dayPath = currentDayPath();
+  if (std::FILE* day = nfopen(dayPath, Share::DenyWrite)) {
+    readStoredDay(day);
+    std::fclose(day);
+  } else {
+    od::_od_printf("ERROR OPENING %s current day set to 0.\n\r", dayPath.c_str());
+    logLine("ERROR Opening: %s, current day set to 0", dayPath.c_str());
+    currentDay = 0;
+  }
+
+  const std::string path = source == kPlayerFile ? playerFilePath() : exchangeFilePath("IN");
+  record.recordNo = static_cast<std::int16_t>(recordNo);
+  if (!platform::fileExists(path)) {
+    od::_od_printf("No PLAYER.DAT file found\n\r");
+    return -1;
+  }
+  std::FILE* file = nfopen(path, Share::DenyWrite);
+  if (!file) {
+    std::printf("ERROR OPENING %s\n\r", path.c_str());
+    std::fflush(stdout);
+    logLine("ERROR Opening: %s", path.c_str());
+    od::od_exit(1, false);
+  }
+  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0) {
+    std::fclose(file);
+    od::_od_printf("`Bright red`%d is an Invalid Account Number!`dark cyan` List players for account numbers.\n\r",
+                   recordNo);
+    return -1;
+  }
+  // A record at or past the end leaves the buffer as it was, or filled as far as the file goes.
+  std::uint8_t bytes[kPlayerRecordSize];
+  encodePlayerRecord(record, bytes);
+  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  if (got > 0) record = decodePlayerRecord(bytes);
+  return 0;
+}
+
+void loadPlayerList(int order) {
+  freePlayerList();
+
+  const std::string dayPath = currentDayPath();
+  if (!platform::fileExists(dayPath)) {
+    currentDay = 0;
+  } else if (std::FILE* day = nfopen(dayPath, Share::DenyWrite)) {
+    readStoredDay(day);
+    std::fclose(day);
+  } else {
+    od::_od_printf("`Bright Red`ERROR OPENING %s\n\r", dayPath.c_str());
+    logLine("ERROR Opening: %s\n", dayPath.c_str());
+    currentDay = 0;
+  }
+
+  const std::string path = playerFilePath();
+  if (!platform::fileExists(path)) return;
+  std::FILE* file = nfopen(path, Share::DenyWrite);
+  if (!file) {
+    od::_od_printf("`Bright Red`ERROR OPENING %s\n\r", path.c_str());
+    logLine("ERROR Opening: %s\n", path.c_str());
+    od::od_exit(1, false);
+  }
+
+  // The vector grows as needed; the size of the file tells how far, so it grows once.
+  std::vector<PlayerListEntry> entries;
+  if (long size = fileSize(file); size > 0) entries.reserve(static_cast<std::size_t>(size) / kPlayerRecordSize);
+
+  // Whole records only: a torn last record (the file's length not a multiple of the record
+  // size) is not part of the list. Deleted records are skipped but keep their position.
+  std::vector<std::uint8_t> block(kRecordsPerBlock * kPlayerRecordSize);
+  int position = 0;
+  for (;;) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    const std::size_t records = got / kPlayerRecordSize;
+    for (std::size_t i = 0; i < records; ++i, ++position) {
+      const std::uint8_t* record = block.data() + i * kPlayerRecordSize;
+      if (isDeletedHandle(reinterpret_cast<const char*>(record + kHandleAt), kHandleSize)) continue;
+      entries.push_back(listEntryOf(record, static_cast<std::int16_t>(position)));
+    }
+    if (got < block.size()) break;
+  }
+  std::fclose(file);
+
+  playerList = arrangeList(entries, order);
+}
+
+void freePlayerList() {
+  playerList.clear();
+  playerList.shrink_to_fit();
+}
+
+}  // namespace players

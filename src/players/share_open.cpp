@@ -1,0 +1,133 @@
+// The collision-retry opens (nopen, nfopen, openStreamRetry) and the program's pause.
+//
+// A sharing conflict means another node has the file for one short operation, so it is worth a
+// few quick retries and then some patient ones: 51 attempts in all, the first 10 retries at once,
+// each later one after 50 ms, about two seconds at the most. Any other failure is final. A long
+// wait (more than 25 conflicts) is shown to the caller so that a slow system can be noticed.
+#include "players/share_open.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <string>
+
+#include "doorkit/od.h"
+#include "platform/locked_file.h"
+#include "platform/paths.h"
+
+namespace players {
+namespace {
+
+constexpr int kMaxRetries = 50;         // after the first attempt
+constexpr int kQuickRetries = 10;       // retries without a pause
+constexpr int kRetryPauseMs = 50;
+constexpr int kReportedCollisions = 26; // from this many conflicts on, the wait is shown
+
+struct RetriedOpen {
+  platform::LockedOpen open;
+  int conflicts = 0;
+};
+
+RetriedOpen openWithRetries(const std::string& path, int flags, platform::ShareMode mode) {
+  RetriedOpen result;
+  for (;;) {
+    result.open = platform::openLocked(path, flags, mode);
+    if (result.open.status != platform::OpenStatus::Busy) break;
+    if (++result.conflicts > kMaxRetries) break;
+    if (result.conflicts > kQuickRetries) pause(kRetryPauseMs);
+  }
+  return result;
+}
+
+bool collisionShown(int conflicts) { return conflicts >= kReportedCollisions && conflicts <= kMaxRetries; }
+
+platform::ShareMode shareModeOf(Share share) {
+  switch (share) {
+    case Share::DenyAll: return platform::ShareMode::DenyAll;
+    case Share::DenyNone: return platform::ShareMode::DenyNone;
+    case Share::DenyWrite: break;
+  }
+  return platform::ShareMode::DenyWrite;
+}
+
+// Open flags for a stdio mode ("r", "r+b", "wt", "a+", ...); b and t make no difference here.
+int flagsOfStreamMode(const std::string& mode) {
+  const bool update = mode.find('+') != std::string::npos;
+  switch (mode.empty() ? 'r' : std::tolower(static_cast<unsigned char>(mode[0]))) {
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return update ? O_RDWR : O_RDONLY;
+  }
+}
+
+// The mode for fdopen: the stdio letters only, without the text marker.
+std::string fdopenModeOf(const std::string& mode) {
+  std::string result;
+  for (char c : mode) {
+    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == 'r' || lower == 'w' || lower == 'a' || lower == '+' || lower == 'b') result.push_back(lower);
+  }
+  return result.empty() ? "r" : result;
+}
+
+std::FILE* streamOn(int fd, const std::string& mode) {
+  std::FILE* stream = ::fdopen(fd, mode.c_str());
+  if (!stream) ::close(fd);
+  return stream;
+}
+
+}  // namespace
+
+int nopen(const std::string& path, int flags) {
+  platform::ShareMode mode;
+  int openFlags = flags & ~kDenyNone;
+  if (flags & kDenyNone) mode = platform::ShareMode::DenyNone;
+  else if (openFlags == O_RDONLY) mode = platform::ShareMode::DenyWrite;
+  else mode = platform::ShareMode::DenyAll;
+
+  RetriedOpen result = openWithRetries(path, openFlags, mode);
+  if (collisionShown(result.conflicts)) {
+    od::_od_printf("`bright red`\r\nNOPEN COLLISION - File: %s Count: %d\r\n", path.c_str(), result.conflicts);
+  }
+  if (result.open.status == platform::OpenStatus::Busy) od::_od_printf("`Bright Red`\r\nNOPEN: ACCESS DENIED\r\n");
+  return result.open.status == platform::OpenStatus::Opened ? result.open.fd : -1;
+}
+
+std::FILE* nfopen(const std::string& path, Share share) {
+  // Every request creates a missing file; only deny all opens it for writing.
+  const bool update = share == Share::DenyAll;
+  const int flags = (update ? O_RDWR : O_RDONLY) | O_CREAT;
+
+  RetriedOpen result = openWithRetries(path, flags, shareModeOf(share));
+  if (collisionShown(result.conflicts)) {
+    od::_od_printf("\n\r`BRIGHT RED`OPEN COLLISION - File: %s Count: %d\n\r", path.c_str(), result.conflicts);
+  }
+  if (result.open.status == platform::OpenStatus::Busy) od::_od_printf("\n\r`BRIGHT RED`NOPEN: ACCESS DENIED\n\r");
+  if (result.open.status != platform::OpenStatus::Opened) return nullptr;
+  return streamOn(result.open.fd, update ? "r+b" : "rb");
+}
+
+std::FILE* openStreamRetry(const std::string& path, const char* mode, Share share) {
+  std::string streamMode = mode ? mode : "r";
+  // An update of a file that is not there yet creates it.
+  if (streamMode.size() >= 2 && (streamMode[0] == 'r' || streamMode[0] == 'R') && streamMode[1] == '+' &&
+      !platform::fileExists(path)) {
+    streamMode[0] = 'w';
+  }
+  const int flags = flagsOfStreamMode(streamMode);
+  const std::string fdMode = fdopenModeOf(streamMode);
+
+  constexpr int kAttempts = 1 + kMaxRetries;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    platform::LockedOpen open = platform::openLocked(path, flags, shareModeOf(share));
+    if (open.status != platform::OpenStatus::Opened) continue;
+    if (std::FILE* stream = streamOn(open.fd, fdMode)) return stream;
+  }
+  od::_od_printf("\n\r`BRIGHT RED`FILE OPEN: ACCESS DENIED\n\r");
+  return nullptr;
+}
+
+void pause(int milliseconds) { od::od_sleep(milliseconds); }
+
+}  // namespace players

@@ -1,0 +1,8 @@
+// The sysop's player deletion (the DELETE run mode).
+#pragma once
+
+namespace scores {
+
+void deletePlayers();
+
+}  // namespace scores
