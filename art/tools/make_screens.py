@@ -285,19 +285,19 @@ def text_block(canvas, row, col, lines, ansi, colours=None):
 
 
 def zab_1(c, ansi):
-    """Login and joining. The door draws its box over rows 8-13, columns 5-75."""
+    """Login and joining. The door draws its box over rows 8-13, columns 5-75; plain callers get
+    its questions right after the screen."""
     logo(c, 1, (WIDTH - LOGO_WIDTH) // 2 + 1 if ansi else ASCII_LOGO_COL, ansi)
-    if ansi:
-        c.centre(7, "The patience tournament of your BBS", CYAN)
-    else:
-        c.centre(7, "The patience tournament of your BBS", GREY)
+    c.centre(7, "The patience tournament of your BBS", CYAN if ansi else GREY)
+    if not ansi:
+        return 8
     suit_line(c, 16, ansi)
     lines = [
         "Fifty-two cards, eight columns, four free cells and four home cells.",
         "Bring every card home and climb the standings of the tournament.",
     ]
     for i, line in enumerate(lines):
-        c.centre(18 + i, line, CYAN if ansi else GREY)
+        c.centre(18 + i, line, CYAN)
     return 19
 
 
@@ -395,10 +395,10 @@ def zab_ks_1(c, ansi):
         logo(c, 16, (WIDTH - LOGO_WIDTH) // 2 + 1, ansi)
         c.centre(23, "Eight columns  \u00b7  four free cells  \u00b7  four home cells", CYAN)
     else:
-        cards_row(c, 3, 61, [("A", S), ("K", H)], ansi)
-        c.put(11, 63, "Main Menu", GREY)
-        rule(c, 15, 2, 77, ansi)
-        logo(c, 17, ASCII_LOGO_COL, ansi)
+        # Plain callers get the menu right after the screen, so the name and a rule suffice.
+        logo(c, 1, ASCII_LOGO_COL, ansi)
+        rule(c, 7, 2, 77, ansi)
+        return 7
     return 23
 
 
@@ -419,10 +419,9 @@ def zab_ks_7(c, ansi):
         "         again with $0 in a new tournament.",
     ]
     text_block(c, 5, 3, lines, ansi)
-    if ansi:
-        c.put(17, 3, "The following are in effect for this Tournament:", BRIGHT_CYAN)
-    else:
-        c.put(17, 3, "The following are in effect for this Tournament:", GREY)
+    if not ansi:
+        return 15  # plain callers get the heading of the settings from the door
+    c.put(17, 3, "The following are in effect for this Tournament:", BRIGHT_CYAN)
     return 17
 
 
@@ -455,18 +454,21 @@ def zab_ks_9(c, ansi):
 
 
 def listing_header(c, title, subtitle, ansi):
-    """Four rows: the bar and a line under it; the door follows with its column header."""
+    """Four rows: the bar and a line under it; the door follows with its column header. Plain
+    callers get the title as text from the door, so their screen is a single rule."""
+    if not ansi:
+        c.put(1, 2, "-" * 30 + "[ KESTROVA ]" + "-" * 35, GREY)
+        return 1
     title_bar(c, 1, title, ansi)
-    if ansi:
-        c.put(4, WIDTH - 2 - len(subtitle), subtitle, CYAN)
-    else:
-        c.put(4, WIDTH - 2 - len(subtitle), subtitle, GREY)
+    c.put(4, WIDTH - 2 - len(subtitle), subtitle, CYAN)
     return 4
 
 
 def zab_3(c, ansi):
-    """List of competing BBSs: the door writes the numbered directory below."""
-    return listing_header(c, "Competing BBSs", "the BBSs of this league", ansi)
+    """List of competing BBSs: the door writes the numbered directory below and prints no title
+    of its own, so plain callers get the bar too."""
+    title_bar(c, 1, "Competing BBSs", ansi, "the BBSs of this league")
+    return 3
 
 
 def zab_4(c, ansi):
