@@ -2,8 +2,14 @@
 // the tournament length, in the league file, which is read later and wins).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Longest text each setting keeps; a longer value in the file is cut to this length.
+constexpr std::size_t kLeagueIdChars = 3;
+constexpr std::size_t kAddressChars = 23;
+constexpr std::size_t kDirectoryChars = 127;
 
 struct DoorSettings {
   std::int16_t tournamentLength = 0;  // days; 0 = the tournament never ends by itself

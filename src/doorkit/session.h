@@ -18,4 +18,15 @@ void resetSession();
 // the process. Tests set it.
 void setExitThrows(bool throws);
 
+// Ends the run through od_exit when the caller is gone (a failed write, EOF, SIGHUP, SIGTERM).
+// Every kit call that the main flow makes starts with it, so that a hang-up is acted on from
+// the main flow and never inside a signal handler. Once od_exit has begun it does nothing: the
+// before-exit callback runs to its end even on a dead line.
+void exitIfCarrierLost();
+// True from the start of od_exit (or of a failed start) on.
+bool exiting();
+// The last od_set_statusline setting. The kit keeps it only: on Linux the door has no local
+// console beside the caller's screen to show a status line on.
+int statusLineSetting();
+
 }  // namespace od::kit

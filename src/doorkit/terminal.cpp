@@ -25,8 +25,9 @@ void sendBytes(std::string_view bytes) {
 bool carrierLost() { return g_carrierLost != 0; }
 void noteCarrierLost() { g_carrierLost = 1; }
 
-int VirtualTerminal::readByte(int /*timeoutMs*/) {
-  if (input_.empty()) return hangUpWhenEmpty_ ? kReadHangUp : kReadTimeout;
+int VirtualTerminal::readByte(int timeoutMs) {
+  // A look without waiting finds no key yet; a wait on an empty script is the caller hanging up.
+  if (input_.empty()) return hangUpWhenEmpty_ && timeoutMs != 0 ? kReadHangUp : kReadTimeout;
   unsigned char byte = static_cast<unsigned char>(input_.front());
   input_.pop_front();
   return byte;

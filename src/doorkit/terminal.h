@@ -28,6 +28,9 @@ class Terminal {
   virtual bool write(std::string_view bytes) = 0;
   // Puts the terminal back as the kit found it.
   virtual void restore() {}
+  // Drops input that has arrived but not been read yet (od_clear_keybuffer). Test terminals
+  // keep their scripted keys: those stand for keys typed later.
+  virtual void discardInput() {}
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
@@ -43,14 +46,15 @@ bool carrierLost();
 void noteCarrierLost();
 
 // In-memory terminal for tests: keys are queued by the test, everything sent is kept.
-// When the queued keys run out, reading reports a hang-up, so a scripted run always ends.
+// When the queued keys run out, a waiting read reports a hang-up, so a scripted run always ends;
+// a look without waiting finds no key (a polling loop then ends by the inactivity limit).
 class VirtualTerminal : public Terminal {
  public:
   int readByte(int timeoutMs) override;
   bool write(std::string_view bytes) override;
 
   void pushKeys(std::string_view keys) { input_.insert(input_.end(), keys.begin(), keys.end()); }
-  // Keys running out means a hang-up unless this is false; then reading just times out.
+  // Keys running out means a hang-up for a waiting read unless this is false; then it times out.
   void setHangUpWhenEmpty(bool hangUp) { hangUpWhenEmpty_ = hangUp; }
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }

@@ -33,12 +33,17 @@ extern bool useWagonWheel;          // default off
 extern bool checkForDupes;          // default on
 
 // 0, or 6 when the file cannot be read (a missing file leaves an empty table, ownNumber 0).
+// Numbers (LinkNumber, Max_Games, Length) beyond the 16-bit range are clamped to it; a line
+// longer than 128 characters is cut there and the rest of it dropped; addresses, names and the
+// own host list are cut to 23, 20 and 149 characters. An empty ThisBBSAddress finds no block
+// of its own, so this BBS is then no member (ownNumber 0) rather than the first one listed.
 int readLeagueConfig();
 // Calls handler(keyword index, value) for each line whose keyword is in the list; false when the
 // file cannot be opened.
 bool readKeywordFile(const std::string& path, const std::vector<std::string>& keywords,
                      const std::function<void(int index, const std::string& value)>& handler);
-// The name of league BBS number n; this BBS's own number gives the kit's BBS name.
+// The name of league BBS number n; this BBS's own number gives the kit's BBS name, a number
+// nobody has gives "BBS <n> (Unknown)". Returned by value: earlier results stay valid.
 std::string leagueBbsName(int number);
 
 }  // namespace league

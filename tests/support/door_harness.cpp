@@ -27,6 +27,9 @@ DoorHarness::DoorHarness(CallerOptions options) {
   od::od_control.systemName = options.systemName;
   od::od_control.node = 1;
   od::od_control.logFile = "ZAB1.LOG";
+  // The screen the caller last saw stays readable after od_exit; a test of clearing on exit
+  // turns this on again.
+  od::od_control.clearOnExit = false;
 }
 
 DoorHarness::~DoorHarness() {

@@ -1,0 +1,20 @@
+// The sysop's own console.
+#include <unistd.h>
+
+#include "doorkit/backends.h"
+#include "doorkit/cp437.h"
+#include "doorkit/fd_terminal.h"
+
+namespace od::kit {
+
+std::unique_ptr<Terminal> backend_local(int inFd, int outFd) {
+  FdOptions options;
+  // Without a tty nobody can type: a wait for a key must not hang a batch run started by an
+  // event, so reading reports a hang-up at once.
+  options.input = ::isatty(inFd) == 1;
+  options.plainOutput = ::isatty(outFd) != 1;
+  options.utf8Output = localeIsUtf8();
+  return std::make_unique<FdTerminal>(inFd, outFd, options);
+}
+
+}  // namespace od::kit

@@ -1,0 +1,61 @@
+// Reading the door configuration file.
+#include "doorkit/config_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace od::kit {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool same(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+}  // namespace
+
+std::vector<ConfigLine> parseConfigText(std::string_view text) {
+  std::vector<ConfigLine> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (raw.size() > kMaxConfigLine) raw = raw.substr(0, kMaxConfigLine);
+    std::string_view line = trim(raw);
+    if (line.empty() || line.front() == ';') continue;
+    std::size_t split = 0;
+    while (split < line.size() && !isBlank(line[split])) ++split;
+    lines.push_back({std::string(line.substr(0, split)), std::string(trim(line.substr(split)))});
+  }
+  return lines;
+}
+
+void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) {
+  for (const ConfigLine& line : lines) {
+    if (same(line.keyword, "SysopName")) control.sysopName = line.value;
+    else if (same(line.keyword, "SystemName")) control.systemName = line.value;
+    else if (same(line.keyword, "BBSDir")) control.bbsDir = line.value;
+    else if (same(line.keyword, "DisableLogging")) control.loggingDisabled = true;
+    else if (same(line.keyword, "InactivityTimeout")) control.inactivitySeconds = std::max(0, std::atoi(line.value.c_str()));
+    else if (control.configCallback) control.configCallback(line.keyword, line.value);
+  }
+}
+
+bool applyConfigFile(const std::string& path, ODControl& control) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  applyConfigLines(parseConfigText(text.str()), control);
+  return true;
+}
+
+}  // namespace od::kit

@@ -1,0 +1,19 @@
+// The kit's key input: the key buffer fed from the current terminal through the cursor-key
+// decoder, and the time limits checked while the door waits for a key.
+#pragma once
+
+namespace od::kit {
+
+// How long the rest of a cursor-key sequence may take after its ESC before the ESC counts as
+// the Escape key on its own.
+constexpr int kEscapeWaitMs = 250;
+
+// Starts the input side of a session: empty buffers, the call's clock started now. While the
+// door waits for a key, no key for od_control.inactivitySeconds (0: no limit) or the caller's
+// od_control.timeLeftMinutes used up ends the call, with a short notice. The sysop at the local
+// console (forced-local runs: -L and batch modes) has neither limit.
+void startInput();
+// Back to no session: empty buffers.
+void resetInput();
+
+}  // namespace od::kit

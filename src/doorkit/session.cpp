@@ -1,0 +1,232 @@
+// The kit's start and end: od_control, od_parse_cmd_line, od_init, od_exit, the test-session
+// entry points, od_sleep and od_set_statusline.
+//
+// Start: the command line gives node, local mode, drop-file path, door directory and socket
+// handle; od_init reads the configuration file (it may name the drop-file directory), then the
+// drop file unless the run is local, then opens the terminal and clears the caller's screen.
+// A start that fails (no usable drop file, a -H handle that is no socket) says why on stderr and
+// in the log and ends with error level 1 without the before-exit callback: nothing has started
+// that the program would have to save or clean up.
+//
+// End: od_exit runs the before-exit callback once, however often it is called (the callback may
+// itself end in od_exit), clears the screen when asked, puts the terminal back and ends the
+// process with the error level (-1 becomes 255). Hang-ups and time-outs come through here too.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "doorkit/backends.h"
+#include "doorkit/cmdline.h"
+#include "doorkit/config_file.h"
+#include "doorkit/dropfile.h"
+#include "doorkit/keys.h"
+#include "doorkit/od.h"
+#include "doorkit/screen_model.h"
+#include "doorkit/session.h"
+#include "doorkit/terminal.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace od {
+
+ODControl od_control;
+
+namespace kit {
+namespace {
+
+// Drop files are a few hundred bytes; anything past this is not read.
+constexpr std::size_t kMaxDropFileBytes = 64 * 1024;
+
+struct SessionState {
+  bool exitThrows = false;
+  bool exiting = false;
+  int statusLine = 0;
+};
+SessionState g_session;
+
+void onHangUpSignal(int) { noteCarrierLost(); }
+
+// What the signals did before the kit took them, put back by resetSession.
+struct SavedSignals {
+  bool installed = false;
+  struct sigaction hangUp{}, terminate{}, pipe{};
+};
+SavedSignals g_savedSignals;
+
+void installSignalHandlers() {
+  if (!g_savedSignals.installed) {
+    ::sigaction(SIGHUP, nullptr, &g_savedSignals.hangUp);
+    ::sigaction(SIGTERM, nullptr, &g_savedSignals.terminate);
+    ::sigaction(SIGPIPE, nullptr, &g_savedSignals.pipe);
+    g_savedSignals.installed = true;
+  }
+  struct sigaction hangUp{};
+  hangUp.sa_handler = onHangUpSignal;
+  sigemptyset(&hangUp.sa_mask);
+  hangUp.sa_flags = 0;  // no SA_RESTART: a blocked read comes back and sees the flag
+  ::sigaction(SIGHUP, &hangUp, nullptr);
+  ::sigaction(SIGTERM, &hangUp, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a write to a closed line fails with EPIPE instead
+}
+
+void restoreSignalHandlers() {
+  if (!g_savedSignals.installed) return;
+  ::sigaction(SIGHUP, &g_savedSignals.hangUp, nullptr);
+  ::sigaction(SIGTERM, &g_savedSignals.terminate, nullptr);
+  ::sigaction(SIGPIPE, &g_savedSignals.pipe, nullptr);
+  g_savedSignals.installed = false;
+}
+
+[[noreturn]] void finishRun(int errorLevel) {
+  if (Terminal* terminal = currentTerminal()) terminal->restore();
+  if (g_session.exitThrows) throw DoorExit{errorLevel};
+  std::fflush(nullptr);
+  std::exit(errorLevel & 0xFF);
+}
+
+[[noreturn]] void failStart(const std::string& why) {
+  g_session.exiting = true;
+  const std::string& name = od_control.progName.empty() ? std::string("door") : od_control.progName;
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+  od_log_write(why.c_str());
+  finishRun(1);
+}
+
+std::string describeSearch() {
+  std::string where = od_control.dropPath;
+  if (where.empty()) {
+    if (!od_control.bbsDir.empty()) where = od_control.bbsDir + " or ";
+    where += platform::doorDir().empty() ? std::string("the door directory") : platform::doorDir();
+  }
+  return where;
+}
+
+std::string baseNameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads the drop file into od_control; returns the socket handle it names (-1: none).
+int readDropFile() {
+  int searchNode = od_control.node > 0 ? od_control.node : 1;
+  DropLocation location = findDropFile(od_control.dropPath, od_control.bbsDir, platform::doorDir(), searchNode);
+  if (location.path.empty()) failStart("no drop file (DOOR32.SYS, DOOR.SYS or DORINFOx.DEF) in " + describeSearch());
+  std::ifstream in(location.path, std::ios::binary);
+  if (!in) failStart("cannot read the drop file " + location.path);
+  std::string text(kMaxDropFileBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  DropResult result = parseDropFile(location.format, text);
+  if (!result.ok) failStart("drop file " + location.path + ": " + result.error);
+
+  const DropInfo& info = result.info;
+  od_control.userName = info.userName;
+  od_control.userRealName = info.realName;
+  if (!info.bbsName.empty()) od_control.systemName = info.bbsName;
+  if (!info.sysopName.empty()) od_control.sysopName = info.sysopName;
+  od_control.ansi = info.ansi;
+  od_control.avatar = info.avatar;
+  od_control.rip = info.rip;
+  od_control.timeLeftMinutes = info.timeLeftMinutes;
+  if (od_control.node <= 0) {
+    od_control.node = location.format == DropFormat::DorInfo ? nodeFromDorinfoName(baseNameOf(location.path)) : info.node;
+  }
+  return info.comm == CommType::Socket ? info.socketHandle : -1;
+}
+
+std::unique_ptr<Terminal> openCallerTerminal(int dropSocket) {
+  if (od_control.socketHandle >= 0) return backend_socket(od_control.socketHandle);
+  // A drop file naming a handle that is no socket: the BBS is using stdio after all.
+  if (dropSocket > 0 && isSocket(dropSocket)) return backend_socket(dropSocket);
+  return backend_stdio();
+}
+
+}  // namespace
+
+void startSession(std::unique_ptr<Terminal> terminal) {
+  setTerminal(std::move(terminal));
+  g_session.exiting = false;
+  startInput();
+}
+
+void resetSession() {
+  od_control = ODControl{};
+  setTerminal(nullptr);
+  restoreSignalHandlers();
+  screen() = ScreenModel{};
+  resetInput();
+  g_session.exiting = false;
+  g_session.statusLine = 0;
+}
+
+void setExitThrows(bool throws) { g_session.exitThrows = throws; }
+
+void exitIfCarrierLost() {
+  if (carrierLost() && !g_session.exiting) od_exit(0, false);
+}
+
+bool exiting() { return g_session.exiting; }
+int statusLineSetting() { return g_session.statusLine; }
+
+}  // namespace kit
+
+void od_parse_cmd_line(const std::vector<std::string>& args) {
+  kit::CommandLine line = kit::parseCommandLine(args);
+  if (line.showHelp) {
+    if (!od_control.progName.empty()) std::printf("%s\n\n", od_control.progName.c_str());
+    std::fputs(kit::commandLineHelp().c_str(), stdout);
+    kit::g_session.exiting = true;
+    kit::finishRun(0);
+  }
+  if (line.node > 0) od_control.node = line.node;
+  if (line.local) od_control.localMode = od_control.forceLocal = true;
+  if (!line.dropPath.empty()) od_control.dropPath = line.dropPath;
+  if (!line.doorDir.empty()) od_control.doorDir = line.doorDir;
+  if (line.socketHandle >= 0) od_control.socketHandle = line.socketHandle;
+}
+
+void od_init() {
+  kit::g_session.exiting = false;
+  if (!od_control.configFile.empty()) kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control);
+  if (od_control.localMode) od_control.forceLocal = true;
+
+  int dropSocket = -1;
+  if (od_control.forceLocal) {
+    // The sysop's own terminal.
+    od_control.ansi = true;
+    od_control.avatar = od_control.rip = false;
+  } else {
+    dropSocket = kit::readDropFile();
+  }
+  if (od_control.node <= 0) od_control.node = 1;
+  if (!od_control.forceLocal && od_control.socketHandle >= 0 && !kit::isSocket(od_control.socketHandle))
+    kit::failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
+
+  if (!kit::currentTerminal()) {
+    std::unique_ptr<kit::Terminal> terminal =
+        od_control.forceLocal ? kit::backend_local() : kit::openCallerTerminal(dropSocket);
+    kit::installSignalHandlers();
+    kit::setTerminal(std::move(terminal));
+  }
+  kit::startInput();
+  od_clr_scr();
+}
+
+void od_exit(int errorLevel, bool /*hangUp*/) {
+  if (!kit::g_session.exiting) {
+    kit::g_session.exiting = true;
+    if (od_control.beforeExit) od_control.beforeExit();
+  }
+  if (od_control.clearOnExit && !kit::carrierLost() && kit::currentTerminal()) od_clr_scr();
+  kit::finishRun(errorLevel);
+}
+
+void od_sleep(int milliseconds) {
+  kit::exitIfCarrierLost();
+  if (milliseconds > 0) platform::clock().sleepMs(milliseconds);
+}
+
+void od_set_statusline(int setting) { kit::g_session.statusLine = setting; }
+
+}  // namespace od

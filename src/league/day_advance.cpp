@@ -1,0 +1,57 @@
+// The day advance of the daily maintenance.
+#include "league/day_advance.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "door/new_day.h"
+#include "doorkit/od.h"
+#include "league/maintenance_hooks.h"
+#include "platform/paths.h"
+#include "players/player_file.h"
+#include "players/share_open.h"
+
+namespace league {
+namespace {
+
+constexpr int kOutboundWithPlayers = 1;
+
+// CURRENT.DAY one up, under an exclusive open so that no other node reads the day half-way.
+// A missing file is created; one too short to hold a day starts the count at 1.
+void countDayUp() {
+  const std::string path = players::currentDayPath();
+  std::FILE* file = players::nfopen(path, players::Share::DenyAll);
+  if (!file) {
+    od::_od_printf("`bright red`ERROR OPENING %s to update current day.\n\r", path.c_str());
+    std::string line = "ERROR Opening: " + path + " to update current day";
+    od::od_log_write(line.c_str());
+    return;
+  }
+  unsigned char bytes[2];
+  std::int16_t day = 1;
+  if (std::fread(bytes, 1, 2, file) == 2) {
+    const auto stored = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+    day = static_cast<std::int16_t>(stored + 1);
+  }
+  od::_od_printf("`cyan`Advancing current day to `bright cyan`%d`cyan`.\n\r", day);
+  std::rewind(file);
+  const std::uint16_t raw = static_cast<std::uint16_t>(day);
+  bytes[0] = static_cast<unsigned char>(raw & 0xFF);
+  bytes[1] = static_cast<unsigned char>(raw >> 8);
+  std::fwrite(bytes, 1, 2, file);
+  std::fclose(file);
+  players::currentDay = day;
+}
+
+}  // namespace
+
+void advanceDay() {
+  processInbound(0);  // hook
+  countDayUp();
+  if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);  // hook
+  scores::checkTournamentEnd();  // hook
+  door::writeDateFile();
+}
+
+}  // namespace league

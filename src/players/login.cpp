@@ -1,0 +1,243 @@
+// Login and enrolment, the handle check and the player search.
+//
+// A caller is known by the BBS's name for them (od_control.userName, case ignored), a player by
+// the handle other players see. In a league the same person may already play elsewhere: with the
+// duplicate check on, the first entry of that name in wealth order decides, and a richer copy on
+// another BBS refuses the caller even when a local record exists too.
+#include "players/login.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "door/identity.h"
+#include "door/settings.h"
+#include "doorkit/od.h"
+#include "league/league_config.h"
+#include "screens/displayable.h"
+#include "screens/prompts.h"
+#include "screens/screen_show.h"
+
+namespace players {
+
+PlayerListEntry foundPlayer{};
+
+namespace {
+
+using screens::displayable;
+
+constexpr int kHandleLength = 20;
+constexpr const char* kJoinQuestion =
+    "`cyan`Would you like to join the Tournament (`bright cyan`Y`cyan`/`bright cyan`n`cyan`)? : `bright yellow`";
+constexpr const char* kInstructionsQuestion =
+    "`cyan`Would you like to read the instructions (`bright cyan`Y`cyan`/`bright cyan`n`cyan`)? : `bright yellow`";
+constexpr const char* kReturnToBbs =
+    "`bright blue`< `bright cyan`Press any key to return to the BBS `bright blue`>";
+
+// The login screens draw their box for AVATAR callers too, unlike the pop-up questions.
+bool drawsBoxes() { return od::od_control.ansi || od::od_control.avatar || od::od_control.rip; }
+
+void printAt(int row, int column) { od::od_set_cursor(row, column); }
+
+// A player whose record predates the league (homeBbs 0) is one of this BBS's.
+bool isLocal(std::int16_t homeBbs) { return homeBbs == league::ownNumber || homeBbs == 0; }
+
+// A list field as text, never read past its end.
+std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+// The caller's name as enrolment stores it: cut to the record's field, so a very long name from
+// the drop file still finds its record next time.
+std::string storedUserName() {
+  return od::od_control.userName.substr(0, sizeof(PlayerRecord::userName) - 1);
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void logLine(const std::string& line) { od::od_log_write(line.c_str()); }
+
+[[noreturn]] void refuseDuplicate(std::int16_t homeBbs) {
+  const std::string caller = displayable(od::od_control.userName);
+  const std::string bbs = displayable(league::leagueBbsName(homeBbs));
+  const char* leagueId = doorSettings.leagueId.c_str();
+
+  od::od_clr_scr();
+  screens::showScreen("ZAB_1");
+  if (drawsBoxes()) {
+    od::_od_printf("`bright blue`");
+    od::od_draw_box(5, 8, 75, 13);
+    printAt(9, 7);
+    od::_od_printf("`bright red`WARNING! `cyan`Duplicate player name found in the Inter-BBS League `bright cyan`%s",
+                   leagueId);
+    printAt(10, 7);
+    od::_od_printf("`bright cyan`%s`cyan` was already found in the database on", caller.c_str());
+    printAt(11, 7);
+    od::_od_printf("`bright cyan`%s`cyan`.  If you are not playing on that BBS, then", bbs.c_str());
+    printAt(12, 7);
+    od::_od_printf("`cyan`you need to have the sysop change your name to play this game.");
+    printAt(13, 20);
+    od::_od_printf("%s", kReturnToBbs);
+    od::od_get_key(true);
+  } else {
+    od::_od_printf("`bright red`WARNING! `cyan`Duplicate player name found in the Inter-BBS League `bright cyan`%s\n\r",
+                   leagueId);
+    od::_od_printf("`bright cyan`%s`cyan` was already found in the database on \n\r", caller.c_str());
+    od::_od_printf("`bright cyan`%s`cyan`.  If you are not playing on that BBS,\n\r", bbs.c_str());
+    od::_od_printf("`cyan`then you need to have the sysop change your name to play this game.\n\r");
+    screens::pressAnyKey();
+  }
+  logLine(caller + " was found playing on BBS " + bbs + " and rejected from playing here");
+  od::od_exit(0, false);
+}
+
+void loadReturningPlayer(std::int16_t recordNo) {
+  if (readPlayerRecord(currentPlayer, recordNo, kPlayerFile) != 0) {
+    // The file went away between the list load and this read (a reset on another node). Writing
+    // the buffer back now would put a blank record at this position, so the visit ends instead.
+    logLine("ERROR Reading: player record " + std::to_string(recordNo));
+    od::od_exit(1, false);
+  }
+  if (currentPlayer.lastDay < currentDay) currentPlayer.gamesToday = 0;
+  currentPlayer.lastDay = currentDay;
+  noPlayer = false;
+  if (currentPlayer.homeBbs == 0) currentPlayer.homeBbs = league::ownNumber;
+  writePlayerRecord(currentPlayer, currentPlayer.recordNo, kPlayerFile);
+}
+
+[[noreturn]] void declineToJoin(bool boxed) {
+  if (boxed) {
+    printAt(12, 7);
+    od::_od_printf("`cyan`Come back when you are ready to play %s.", identity::kProgramName);
+    printAt(13, 20);
+    od::_od_printf("%s", kReturnToBbs);
+    od::od_get_key(true);
+  } else {
+    od::_od_printf("`cyan`Come back when you are ready to play %s.\n\r", identity::kProgramName);
+    screens::pressAnyKey();
+  }
+  od::od_exit(0, false);
+}
+
+// Asks for a handle until the handle check lets it through; returns the instructions answer.
+char askHandleAndInstructions(bool boxed, char handle[kHandleLength + 1]) {
+  do {
+    if (boxed) {
+      printAt(11, 7);
+      od::_od_printf("`cyan`Please enter the handle you want to use:                       `bright cyan`");
+      printAt(11, 48);
+    } else {
+      od::_od_printf("\n\r`cyan`Please enter the handle you want to use: `bright cyan`");
+    }
+    od::od_input_str(handle, kHandleLength, 32, 127);
+  } while (checkHandle(handle) != 0);
+
+  if (boxed) {
+    printAt(12, 7);
+    od::_od_printf("%s", kInstructionsQuestion);
+  } else {
+    od::_od_printf("\n\r%s", kInstructionsQuestion);
+  }
+  const char answer = od::od_get_answer("YN\r");
+  od::_od_printf(boxed ? "%c" : "%c\n\r", answer);
+  return answer;
+}
+
+void enrol(std::int16_t recordNo) {
+  const bool boxed = drawsBoxes();
+  od::od_clr_scr();
+  screens::showScreen("ZAB_1");
+  od::_od_printf("`bright blue`");
+  if (boxed) {
+    od::od_draw_box(5, 8, 75, 13);
+    printAt(9, 7);
+    od::_od_printf("`bright cyan`WELCOME!  `cyan`You were not found in the player database.");
+    printAt(10, 7);
+    od::_od_printf("%s", kJoinQuestion);
+  } else {
+    od::_od_printf("`bright cyan`WELCOME!  `cyan`You were not found in the player database.\n\r");
+    od::_od_printf("%s", kJoinQuestion);
+  }
+  const char join = od::od_get_answer("YN\r");
+  od::_od_printf(boxed ? "%c" : "%c\n\r", join);
+  if (join == 'N') declineToJoin(boxed);
+
+  char handle[kHandleLength + 1] = {};
+  if (askHandleAndInstructions(boxed, handle) != 'N') {
+    od::od_clr_scr();
+    od::_od_printf("`Bright Cyan`");
+    screens::showScreen(identity::kBaseName);
+    screens::pressAnyKey();
+  }
+
+  PlayerRecord record = emptyPlayerRecord();
+  setRecordString(record.handle, sizeof record.handle, handle);
+  setRecordString(record.userName, sizeof record.userName, od::od_control.userName.c_str());
+  record.homeBbs = league::ownNumber;
+  record.lastDay = currentDay;
+  record.recordNo = recordNo;
+  currentPlayer = record;
+  writePlayerRecord(currentPlayer, recordNo, kPlayerFile);
+  loadPlayerList(kOrderWealth);
+  noPlayer = false;
+  logLine(displayable(od::od_control.userName) + " joining the tournament\n");
+}
+
+}  // namespace
+
+void login() {
+  loadPlayerList(kOrderWealth);
+  // A new player takes the place after the highest live record: a deleted record at the end of
+  // the file is reused, one in the middle is not (record numbers name message files too).
+  const std::string name = storedUserName();
+  int nextRecordNo = 0;
+  for (const PlayerListEntry& entry : playerList) {
+    nextRecordNo = std::max(nextRecordNo, entry.recordNo + 1);
+    if (strcasecmp(fieldText(entry.userName, sizeof entry.userName).c_str(), name.c_str()) != 0) continue;
+    if (isLocal(entry.homeBbs)) {
+      loadReturningPlayer(entry.recordNo);
+      return;
+    }
+    if (league::checkForDupes) refuseDuplicate(entry.homeBbs);
+  }
+  enrol(static_cast<std::int16_t>(nextRecordNo));
+}
+
+int checkHandle(const char* handle) {
+  if (strcasecmp(handle, "                    ") <= 0) return -1;  // empty or only blanks
+  if (strcasecmp(handle, "Deleted") == 0) return -1;
+  loadPlayerList(kOrderWealth);
+  for (const PlayerListEntry& entry : playerList) {
+    if (strcasecmp(fieldText(entry.handle, sizeof entry.handle).c_str(), handle) == 0 && isLocal(entry.homeBbs)) {
+      const std::string notice =
+          "`bright cyan`" + displayable(handle) + "`cyan` is already in use by a player on this BBS.";
+      screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int searchPlayer(const char* text) {
+  loadPlayerList(kOrderWealth);
+  const std::string wanted = upperCase(std::string(text, strnlen(text, kHandleLength)));
+  for (const PlayerListEntry& entry : playerList) {
+    if (upperCase(fieldText(entry.handle, sizeof entry.handle)).find(wanted) == std::string::npos) continue;
+    const std::string question = "`cyan`Do you mean `bright cyan`" + displayable(entry.handle, sizeof entry.handle) +
+                                 " `cyan`on `bright cyan`" + displayable(league::leagueBbsName(entry.homeBbs)) +
+                                 "`cyan` (`bright cyan`Y`cyan`/`bright cyan`n`cyan`) ?";
+    if (screens::askChoice(question.c_str(), "", "YN\r\n", 0) != 'N') {
+      foundPlayer = entry;
+      return 0;
+    }
+  }
+  const std::string notice = "`Bright cyan`" + displayable(text, kHandleLength) +
+                             "`cyan` is an Invalid Name!  List the players for valid names.";
+  screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
+  return -1;
+}
+
+}  // namespace players

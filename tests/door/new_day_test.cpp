@@ -1,0 +1,66 @@
+// The new-day test against the date file, and the date file's writer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "door/new_day.h"
+#include "support/door_harness.h"
+
+namespace {
+
+constexpr std::int64_t kMarch5th2026Noon = 1772712000;
+
+class NewDay : public testing::Test {
+ protected:
+  void SetUp() override { door.clock().epochSeconds = kMarch5th2026Noon; }
+  bool onScreen(const std::string& text) const { return door.screenText().find(text) != std::string::npos; }
+  bool inLog(const std::string& text) const { return door.readFile("ZAB1.LOG").find(text) != std::string::npos; }
+
+  DoorHarness door;
+};
+
+TEST_F(NewDay, TodayIsMonthDayYearWithLeadingZeros) { EXPECT_EQ(door::todayDate(), "03/05/26"); }
+
+TEST_F(NewDay, MissingDateFileIsANewDayAndIsCreatedWithToday) {
+  EXPECT_TRUE(door::isNewDay());
+  EXPECT_TRUE(onScreen("ERROR " + door.path("ZAB_KS_D.DAT") + " does not exist")) << door.screenText();
+  EXPECT_TRUE(inLog("ERROR: ZAB_KS_D.DAT does not exist file"));
+  EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
+  EXPECT_FALSE(door::isNewDay()) << "a second run on the same day";
+}
+
+TEST_F(NewDay, ComparesTheFirstWordOfTheFile) {
+  struct Case {
+    const char* contents;
+    bool newDay;
+  };
+  const Case cases[] = {
+      {"03/05/26\r\n", false},
+      {"03/05/26", false},
+      {"  03/05/26 and more\n", false},
+      {"03/04/26\r\n", true},
+      {"03/05/2026\r\n", true},
+      {"", true},
+      {"\r\n", true},
+  };
+  for (const Case& c : cases) {
+    door.writeFile("ZAB_KS_D.DAT", c.contents);
+    EXPECT_EQ(door::isNewDay(), c.newDay) << '"' << c.contents << '"';
+    EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), c.contents) << "the test leaves a present file alone";
+  }
+  EXPECT_FALSE(onScreen("ERROR"));
+}
+
+TEST_F(NewDay, ADateFileThatCannotBeCreatedIsReportedAndStillANewDay) {
+  // A dangling link into a missing directory: nothing to read, and nowhere to create it.
+  std::filesystem::create_symlink(door.path("gone/ZAB_KS_D.DAT"), door.path("ZAB_KS_D.DAT"));
+  EXPECT_TRUE(door::isNewDay());
+  const std::string path = door.path("ZAB_KS_D.DAT");
+  EXPECT_TRUE(onScreen("ERROR " + path + " does not exist")) << door.screenText();
+  EXPECT_TRUE(onScreen("ERROR CREATING " + path)) << door.screenText();
+  EXPECT_TRUE(inLog("ERROR: ZAB_KS_D.DAT does not exist file"));
+  EXPECT_TRUE(inLog("ERROR Creating: ZAB_KS_D.DAT file"));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The configuration reader: the kit's keywords, and every other line to the callback in order.
+#include <gtest/gtest.h>
+
+#include "doorkit/config_file.h"
+
+using od::kit::applyConfigLines;
+using od::kit::parseConfigText;
+
+TEST(ConfigFile, KitKeywordsKeptOthersToCallbackInOrder) {
+  std::string text =
+      "; a comment line\r\n"
+      "SYSOPNAME  Jane Sysop \r\n"
+      "systemname Night Owl BBS\n"
+      "  ;indented comment\n"
+      "\n"
+      "MaxGames 5\r\n"
+      "bbsdir\t/bbs/node1\n"
+      "Length\n"
+      "MAX_GAMES 7\n"
+      ";DisableLogging\n"
+      "InactivityTimeout 120\n"
+      "League   001  ";
+  od::ODControl control;
+  std::vector<std::pair<std::string, std::string>> seen;
+  control.configCallback = [&](const std::string& k, const std::string& v) { seen.emplace_back(k, v); };
+  applyConfigLines(parseConfigText(text), control);
+
+  EXPECT_EQ(control.sysopName, "Jane Sysop");
+  EXPECT_EQ(control.systemName, "Night Owl BBS");
+  EXPECT_EQ(control.bbsDir, "/bbs/node1");
+  EXPECT_FALSE(control.loggingDisabled);  // only commented out
+  EXPECT_EQ(control.inactivitySeconds, 120);
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"MaxGames", "5"}, {"Length", ""}, {"MAX_GAMES", "7"}, {"League", "001"}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(ConfigFile, DuplicatesAndDisableLogging) {
+  od::ODControl control;
+  int calls = 0;
+  control.configCallback = [&](const std::string&, const std::string&) { ++calls; };
+  applyConfigLines(parseConfigText("SystemName First\nDisableLogging\nSystemName Second\n"), control);
+  EXPECT_EQ(control.systemName, "Second");
+  EXPECT_TRUE(control.loggingDisabled);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(ConfigFile, OverLongLineIsCut) {
+  std::string text = "NetMailDir " + std::string(400, 'x') + "\nLeague 002\n";
+  auto lines = parseConfigText(text);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].value.size(), od::kit::kMaxConfigLine - 11);
+  EXPECT_EQ(lines[1].keyword, "League");
+}
+
+TEST(ConfigFile, MissingFileChangesNothing) {
+  od::ODControl control;
+  control.systemName = "Kept";
+  EXPECT_FALSE(od::kit::applyConfigFile("no-such-dir/ZAB_KS.CFG", control));
+  EXPECT_EQ(control.systemName, "Kept");
+}

@@ -1,0 +1,154 @@
+// Keys as the program reads them: cursor-key sequences, the lone Escape on the clock, the line
+// input's limits, the answer keys and clearing the buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+
+#include "doorkit/keys.h"
+#include "doorkit/session.h"
+#include "support/door_harness.h"
+
+namespace {
+
+// A line whose bytes arrive at set times on the fake clock; reading waits on that clock.
+class TimedTerminal : public od::kit::Terminal {
+ public:
+  explicit TimedTerminal(platform::FakeClock& clock) : clock_(clock) {}
+  void at(std::int64_t ms, const std::string& bytes) {
+    for (unsigned char b : bytes) arrivals_.push_back({ms, b});
+  }
+  int readByte(int timeoutMs) override {
+    if (arrivals_.empty()) {
+      clock_.advance(timeoutMs);
+      return od::kit::kReadTimeout;
+    }
+    auto [when, byte] = arrivals_.front();
+    if (when > clock_.milliseconds + timeoutMs) {
+      clock_.advance(timeoutMs);
+      return od::kit::kReadTimeout;
+    }
+    if (when > clock_.milliseconds) clock_.milliseconds = when;
+    arrivals_.pop_front();
+    return byte;
+  }
+  bool write(std::string_view) override { return true; }
+
+ private:
+  platform::FakeClock& clock_;
+  std::deque<std::pair<std::int64_t, unsigned char>> arrivals_;
+};
+
+std::vector<int> readKeys(int count) {
+  std::vector<int> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(od::od_get_key(true));
+  return keys;
+}
+
+}  // namespace
+
+TEST(KeyInput, CursorKeySequencesDecoded) {
+  using namespace od;
+  struct Case {
+    std::string bytes;
+    std::vector<int> keys;
+  } cases[] = {
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {KeyUp, KeyDown, KeyRight, KeyLeft}},
+      {"\x1b[H\x1b[1~\x1b[K\x1b[F\x1b[4~", {KeyHome, KeyHome, KeyEnd, KeyEnd, KeyEnd}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {KeyInsert, KeyDelete, KeyPageUp, KeyPageDown}},
+      {"\x1bOA\x1bOD", {KeyUp, KeyLeft}},
+      {"\x7f\b", {0x7F, '\b'}},                 // DEL stays DEL; the editors tell it from Backspace
+      {"\x1b[Zq\x1b[12;40Rw", {'q', 'w'}},      // sequences with no key are dropped, not typed
+      {"\x1bx", {27, 'x'}},                     // Escape, then a key typed quickly
+      {"\x1b\x1b[A", {27, KeyUp}},
+      {"a\nb", {'a', '\r', 'b'}},  // a bare LF from a test script is Enter too
+  };
+  for (const Case& c : cases) {
+    DoorHarness door;
+    door.keys(c.bytes);
+    std::vector<int> got;
+    door.run([&] { got = readKeys(static_cast<int>(c.keys.size())); });
+    EXPECT_EQ(got, c.keys) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyInput, LoneEscapeDecidedOnTheClock) {
+  DoorHarness door;
+  auto line = std::make_unique<TimedTerminal>(door.clock());
+  TimedTerminal& timed = *line;
+  od::kit::setTerminal(std::move(line));
+  // ESC, and the rest of an up-arrow just inside the wait: one key.
+  timed.at(0, "\x1b");
+  timed.at(od::kit::kEscapeWaitMs - 10, "[A");
+  // ESC with nothing after it for longer than the wait: Escape, then "[B" as typed.
+  timed.at(5000, "\x1b");
+  timed.at(5000 + od::kit::kEscapeWaitMs + 10, "[B");
+  std::vector<int> keys = readKeys(4);
+  EXPECT_EQ(keys, (std::vector<int>{od::KeyUp, 27, '[', 'B'}));
+  // Without waiting, a lone ESC still comes back as Escape once its wait is over.
+  timed.at(door.clock().milliseconds + 1, "\x1b");
+  door.clock().advance(1);
+  EXPECT_EQ(od::od_get_key(false), 27);
+  EXPECT_EQ(od::od_get_key(false), 0);
+}
+
+TEST(KeyInput, InputStrLimits) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int maxLength;
+    unsigned char lowest, highest;
+    std::string text;
+    std::string echo;
+  } cases[] = {
+      {"length limit", "abcdef\r", 4, 32, 127, "abcd", "abcd"},
+      {"code range", "a1b2\x01\r", 10, '0', '9', "12", "12"},
+      {"backspace at the start does nothing", "\b\x7f" "ab\r", 10, 32, 126, "ab", "ab"},
+      {"backspace and DEL erase", "abc\b\x7f" "d\r", 10, 32, 127, "ad", "abc\b \b\b \bd"},
+      {"DEL erases even where 127 is in range", "ab\x7f\r", 10, 32, 127, "a", "ab\b \b"},
+      {"cursor keys ignored", "a\x1b[Db\r", 10, 1, 255, "ab", "ab"},
+      {"Enter alone", "\r", 10, 32, 127, "", ""},
+  };
+  for (const Case& c : cases) {
+    DoorHarness door;
+    door.keys(c.keys);
+    char buffer[64];
+    std::memset(buffer, 'Z', sizeof buffer);
+    EXPECT_EQ(door.run([&] { od::od_input_str(buffer, c.maxLength, c.lowest, c.highest); }), -1) << c.name;
+    EXPECT_EQ(std::string(buffer), c.text) << c.name;
+    EXPECT_EQ(door.sent(), c.echo) << c.name;
+  }
+}
+
+TEST(KeyInput, InputStrTerminatedWhenTheCallerHangsUp) {
+  DoorHarness door;
+  door.keys("abc");
+  char buffer[8];
+  std::memset(buffer, 'Z', sizeof buffer);
+  EXPECT_EQ(door.run([&] { od::od_input_str(buffer, 7, 32, 127); }), 0);
+  EXPECT_STREQ(buffer, "abc");
+}
+
+TEST(KeyInput, GetAnswerWaitsForAListedKey) {
+  DoorHarness door;
+  door.keys("xqy\x1b[A" "n");
+  char first = 0, second = 0;
+  door.run([&] {
+    first = od::od_get_answer("YN\r");
+    second = od::od_get_answer("yN");
+  });
+  EXPECT_EQ(first, 'Y');   // 'y' typed: the list's own character comes back
+  EXPECT_EQ(second, 'N');
+}
+
+TEST(KeyInput, ClearKeybufferDropsDecodedKeys) {
+  DoorHarness door;
+  auto line = std::make_unique<TimedTerminal>(door.clock());
+  TimedTerminal& timed = *line;
+  od::kit::setTerminal(std::move(line));
+  timed.at(0, "\x1bx");  // Escape and x are decoded together; x waits in the kit's buffer
+  timed.at(100, "k");
+  EXPECT_EQ(od::od_get_key(true), 27);
+  od::od_clear_keybuffer();
+  EXPECT_EQ(od::od_get_key(true), 'k');
+}

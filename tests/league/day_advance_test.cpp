@@ -1,0 +1,75 @@
+// The day advance: CURRENT.DAY counted up, the current day set, and today's date written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "league/day_advance.h"
+#include "players/player_file.h"
+#include "support/door_harness.h"
+
+namespace {
+
+constexpr std::int64_t kMarch5th2026Noon = 1772712000;
+
+class DayAdvance : public testing::Test {
+ protected:
+  void SetUp() override {
+    door.clock().epochSeconds = kMarch5th2026Noon;
+    players::currentDay = -7;
+  }
+  bool onScreen(const std::string& text) const { return door.screenText().find(text) != std::string::npos; }
+  bool inLog(const std::string& text) const { return door.readFile("ZAB1.LOG").find(text) != std::string::npos; }
+
+  DoorHarness door;
+};
+
+TEST_F(DayAdvance, CountsTheDayUpAndWritesTodaysDate) {
+  struct Case {
+    const char* name;
+    bool present;
+    std::string before;
+    int day;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"missing", false, "", 1, std::string("\x01\x00", 2)},
+      {"empty", true, "", 1, std::string("\x01\x00", 2)},
+      {"one byte", true, "\x07", 1, std::string("\x01\x00", 2)},
+      {"day 7", true, std::string("\x07\x00", 2), 8, std::string("\x08\x00", 2)},
+      {"day 255", true, std::string("\xFF\x00", 2), 256, std::string("\x00\x01", 2)},
+      {"day -1", true, "\xFF\xFF", 0, std::string("\x00\x00", 2)},
+      {"longer file", true, std::string("\x07\x00\xAA", 3), 8, std::string("\x08\x00\xAA", 3)},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(door.path("CURRENT.DAY"));
+    std::filesystem::remove(door.path("ZAB_KS_D.DAT"));
+    if (c.present) door.writeFile("CURRENT.DAY", c.before);
+    league::advanceDay();
+    EXPECT_EQ(players::currentDay, c.day) << c.name;
+    EXPECT_EQ(door.readFile("CURRENT.DAY"), c.after) << c.name;
+    EXPECT_TRUE(onScreen("Advancing current day to " + std::to_string(c.day) + ".")) << c.name << '\n'
+                                                                                       << door.screenText();
+    EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n") << c.name;
+  }
+}
+
+TEST_F(DayAdvance, ADayFileThatCannotBeOpenedLeavesTheDayAndStillWritesTheDate) {
+  std::filesystem::create_directory(door.path("CURRENT.DAY"));
+  league::advanceDay();
+  EXPECT_TRUE(onScreen("ERROR OPENING " + door.path("CURRENT.DAY") + " to update current day.")) << door.screenText();
+  EXPECT_TRUE(inLog("ERROR Opening: " + door.path("CURRENT.DAY") + " to update current day"));
+  EXPECT_FALSE(onScreen("Advancing"));
+  EXPECT_EQ(players::currentDay, -7);
+  EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
+}
+
+TEST_F(DayAdvance, ADateFileThatCannotBeWrittenIsReported) {
+  std::filesystem::create_directory(door.path("ZAB_KS_D.DAT"));
+  league::advanceDay();
+  EXPECT_EQ(players::currentDay, 1);
+  EXPECT_TRUE(onScreen("ERROR CREATING " + door.path("ZAB_KS_D.DAT"))) << door.screenText();
+  EXPECT_TRUE(inLog("ERROR Creating: ZAB_KS_D.DAT file"));
+}
+
+}  // namespace
