@@ -78,6 +78,52 @@ Shown show(DoorHarness& door, const char* name) {
   return shown;
 }
 
+// Whether the kit linked into this build interprets ANSI sequences into its screen model; the
+// link-time stand-in writer puts the bytes in as they are, so the ANSI checks wait for the kit.
+bool kitInterpretsAnsi() {
+  DoorHarness probe;
+  probe.run([] { od::od_disp_emu("\x1b[3;5HX", true); });
+  return probe.ch(3, 5) == 'X';
+}
+
+void checkFitAndRegions(bool ansi) {
+  for (const ShippedScreen& s : shippedScreens()) {
+    SCOPED_TRACE(std::string(s.name) + (ansi ? " ANSI" : " plain"));
+    CallerOptions caller;
+    caller.ansi = ansi;
+    DoorHarness door(caller);
+    door.terminal().setHangUpWhenEmpty(false);
+    door.writeFile("ZAB_ANS.ART", readBuilt("ZAB_ANS.ART"));
+    door.writeFile("ZAB_ASC.ART", readBuilt("ZAB_ASC.ART"));
+
+    Shown shown = show(door, s.name);
+    ASSERT_EQ(shown.result, 1);
+    EXPECT_EQ(door.row(25), "#") << "the screen reached row 25 or scrolled";
+    EXPECT_EQ(shown.cursorColumn, 1) << "the screen ends with a line end";
+    EXPECT_LE(shown.cursorRow + (ansi ? s.ansiRowsAfter : s.plainRowsAfter), 24)
+        << "no room left for what the door writes after it";
+    bool drawn = false;
+    for (int row = 1; row <= 24; ++row) {
+      std::string text = door.row(row);
+      drawn = drawn || !text.empty();
+      EXPECT_LT(text.size(), 80u) << "row " << row << " reaches column 80 and may wrap";
+      for (unsigned char c : text) {
+        EXPECT_NE(c, 0x1B) << "row " << row << " shows an escape byte";
+        EXPECT_NE(c, 0x05) << "row " << row << " holds Ctrl-E, which some terminals answer";
+        if (!ansi) {
+          EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "row " << row << " plain screens are 7-bit text";
+        }
+      }
+    }
+    EXPECT_TRUE(drawn);
+    if (!ansi) continue;
+    for (const Region& r : s.freeForDoor)
+      for (int row = r.firstRow; row <= r.lastRow; ++row)
+        for (int column = r.firstColumn; column <= r.lastColumn; ++column)
+          EXPECT_EQ(door.ch(row, column), ' ') << "row " << row << " column " << column;
+  }
+}
+
 }  // namespace
 
 TEST(ShippedArt, BothLibrariesHoldEveryScreenTheDoorAsksFor) {
@@ -96,49 +142,17 @@ TEST(ShippedArt, BothLibrariesHoldEveryScreenTheDoorAsksFor) {
   }
 }
 
-TEST(ShippedArt, EveryScreenFitsAndLeavesTheDoorItsPlaces) {
-  for (bool ansi : {true, false}) {
-    for (const ShippedScreen& s : shippedScreens()) {
-      SCOPED_TRACE(std::string(s.name) + (ansi ? " ANSI" : " plain"));
-      CallerOptions caller;
-      caller.ansi = ansi;
-      DoorHarness door(caller);
-      door.terminal().setHangUpWhenEmpty(false);
-      door.writeFile("ZAB_ANS.ART", readBuilt("ZAB_ANS.ART"));
-      door.writeFile("ZAB_ASC.ART", readBuilt("ZAB_ASC.ART"));
+TEST(ShippedArt, PlainScreensFitAndLeaveRoomForTheDoorsText) { checkFitAndRegions(false); }
 
-      Shown shown = show(door, s.name);
-      ASSERT_EQ(shown.result, 1);
-      EXPECT_EQ(door.row(25), "#") << "the screen reached row 25 or scrolled";
-      EXPECT_EQ(shown.cursorColumn, 1) << "the screen ends with a line end";
-      EXPECT_LE(shown.cursorRow + (ansi ? s.ansiRowsAfter : s.plainRowsAfter), 24)
-          << "no room left for what the door writes after it";
-      bool drawn = false;
-      for (int row = 1; row <= 24; ++row) {
-        std::string text = door.row(row);
-        drawn = drawn || !text.empty();
-        EXPECT_LT(text.size(), 80u) << "row " << row << " reaches column 80 and may wrap";
-        for (unsigned char c : text) {
-          EXPECT_NE(c, 0x1B) << "row " << row << " shows an escape byte";
-          EXPECT_NE(c, 0x05) << "row " << row << " holds Ctrl-E, which some terminals answer";
-          if (!ansi) {
-            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "row " << row << " plain screens are 7-bit text";
-          }
-        }
-      }
-      EXPECT_TRUE(drawn);
-      if (!ansi) continue;
-      for (const Region& r : s.freeForDoor)
-        for (int row = r.firstRow; row <= r.lastRow; ++row)
-          for (int column = r.firstColumn; column <= r.lastColumn; ++column)
-            EXPECT_EQ(door.ch(row, column), ' ') << "row " << row << " column " << column;
-    }
-  }
+TEST(ShippedArt, AnsiScreensFitAndLeaveTheDoorItsPlaces) {
+  if (!kitInterpretsAnsi()) GTEST_SKIP() << "the kit's ANSI writer is not linked into this build";
+  checkFitAndRegions(true);
 }
 
 TEST(ShippedArt, AnsiScreensUseTheDoorsColours) {
   // Title art in the program's colours: some bright cyan, bright white and bright blue on the
   // logo screens, and CP437 block characters in them.
+  if (!kitInterpretsAnsi()) GTEST_SKIP() << "the kit's ANSI writer is not linked into this build";
   CallerOptions caller;
   DoorHarness door(caller);
   door.terminal().setHangUpWhenEmpty(false);
