@@ -1,0 +1,159 @@
+// Program entry: identity and file names into the kit, the exchange directories, the run mode,
+// then one batch operation or the caller's visit.
+#include <string>
+#include <vector>
+
+#include "door/answerback.h"
+#include "door/config_editor.h"
+#include "door/file_names.h"
+#include "door/identity.h"
+#include "door/new_day.h"
+#include "door/presence.h"
+#include "door/run_mode.h"
+#include "door/startup.h"
+#include "doorkit/od.h"
+#include "league/broadcast.h"
+#include "league/day_advance.h"
+#include "league/maintenance_hooks.h"
+#include "league/maintenance_hooks.h"
+#include "league/league_config.h"
+#include "league/league_reset.h"
+#include "league/routing_report.h"
+#include "messages/message_reader.h"
+#include "platform/paths.h"
+#include "players/login.h"
+#include "scores/bulletins.h"
+#include "scores/player_deletion.h"
+#include "screens/main_menu.h"
+
+namespace door {
+namespace {
+
+RunChoice g_runChoice;
+
+void makeExchangeDirectories() {
+  for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {
+    std::string path = platform::doorPath(dir);
+    if (!platform::directoryExists(path)) platform::makeDirectory(path);
+  }
+}
+
+void dailyMaintenanceWhenDue() {
+  if (isNewDay()) league::advanceDay();
+}
+
+[[noreturn]] void runBatchMode(RunMode mode) {
+  if (mode == RunMode::Config) {
+    od::od_control.disableLocalNamePrompt = true;
+    runConfigEditor();
+    od::od_log_write("Configuring Program");
+    od::od_exit(0, false);
+  }
+
+  od::od_control.forceLocal = true;
+  od::od_control.disableLocalNamePrompt = true;
+  runStartUp();
+  league::readLeagueConfig();
+  od::od_control.clearOnExit = mode == RunMode::SendAll;
+
+  switch (mode) {
+    case RunMode::Route:
+      dailyMaintenanceWhenDue();
+      league::writeRoutingReport();
+      od::od_log_write("Creating routing report");
+      break;
+    case RunMode::Bulletins:
+      dailyMaintenanceWhenDue();
+      scores::writeTop15Bulletins(0);
+      od::od_log_write("Creating top 15 bulletins");
+      break;
+    case RunMode::Inbound:
+      dailyMaintenanceWhenDue();
+      od::od_log_write("Receiving inbound information");
+      league::processInbound(0);
+      break;
+    case RunMode::Outbound:
+      dailyMaintenanceWhenDue();
+      od::od_log_write("Sending Outbound information");
+      league::makeOutbound(0);
+      break;
+    case RunMode::SendAll:
+      league::sendSysopBroadcast();
+      break;
+    case RunMode::Maintain:
+      od::od_log_write("Running Maintenance");
+      league::advanceDay();
+      break;
+    case RunMode::Reset:
+      dailyMaintenanceWhenDue();
+      league::resetLeague();
+      break;
+    case RunMode::Delete:
+      scores::deletePlayers();
+      break;
+    case RunMode::Door:
+    case RunMode::Config:
+      break;
+  }
+  od::od_exit(0, false);
+}
+
+// True for a name that is empty or only blanks.
+bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
+
+[[noreturn]] void runDoorMode() {
+  od::od_control.disableLocalNamePrompt = true;
+  runStartUp();
+  league::readLeagueConfig();
+
+  if (od::od_control.forceLocal) {
+    od::od_clr_scr();
+    od::_od_printf("\n\r\n\r`cyan`Running `bright cyan`%s`cyan` in LOCAL mode.\n\r\n\r", identity::kProgramName);
+    od::_od_printf("`cyan`Please enter your name: `bright cyan`");
+    char name[36];
+    od::od_input_str(name, 35, 32, 127);
+    od::od_control.userName = name;
+    if (isBlankName(od::od_control.userName)) od::od_exit(0, false);
+  }
+
+  if (isNewDay()) {
+    od::_od_printf("Please wait, doing daily maintenance...\n\r");
+    league::advanceDay();
+  }
+
+  players::login();
+  writePresenceFile();
+  messages::readMessages();
+  runAnswerbackTest();
+  screens::mainMenu();
+  od::od_exit(0, false);
+}
+
+}  // namespace
+
+bool binkleyFlag() { return g_runChoice.binkley; }
+
+}  // namespace door
+
+int runDoor(const std::vector<std::string>& args) {
+  using namespace door;
+  od::od_control.progName = identity::kProgramName;
+  od::od_control.progVersion = identity::kProgramVersion;
+  od::od_control.progCopyright = identity::kNotice;
+  platform::setDoorDir("");
+  od::od_control.configFile = configFileName();
+
+  // An empty command line shows the kit's list of options, which ends the run.
+  od::od_parse_cmd_line(args.empty() ? std::vector<std::string>{"/?"} : args);
+  platform::setDoorDir(od::od_control.doorDir);
+  // Without -N the node comes from the drop file; the start-up names the log again then.
+  od::od_control.logFile = logFileName(od::od_control.node > 0 ? od::od_control.node : 1);
+
+  makeExchangeDirectories();
+  std::string fromBbs = platform::doorPath("FROMBBS.DAT");
+  if (platform::fileExists(fromBbs)) platform::removeFile(fromBbs);
+
+  g_runChoice = chooseRunMode(args);
+  if (g_runChoice.mode == RunMode::Door) runDoorMode();
+  runBatchMode(g_runChoice.mode);
+}

@@ -1,0 +1,62 @@
+// Start-up sequence and exit routine.
+#include "door/startup.h"
+
+#include <string>
+
+#include "door/door_config.h"
+#include "door/file_names.h"
+#include "door/identity.h"
+#include "door/presence.h"
+#include "doorkit/od.h"
+#include "game/random.h"
+#include "league/league_config.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "players/player_file.h"
+#include "players/share_open.h"
+
+namespace door {
+
+void runStartUp() {
+  players::freePlayerList();
+  league::leagueInfo.nodes.clear();
+
+  // A RIP caller's screen clear would also reset the RIP text window.
+  od::od_control.ripClearScreen = false;
+  od::od_control.configCallback = doorConfigKeyword;
+  od::od_control.beforeExit = exitRoutine;
+
+
+  game::seedRandom(static_cast<std::uint32_t>(platform::clock().nowSeconds()));
+
+  od::od_init();
+  od::od_control.logFile = logFileName(od::od_control.node);
+
+  od::od_control.ripClearScreen = false;
+  od::od_control.statusLine = std::string(identity::kNotice) + " - [F1]=User Info [F10]=Disable Status Line";
+  // Single lines top and left, double lines bottom and right.
+  const unsigned char boxChars[8] = {0xDA, 0xC4, 0xB7, 0xB3, 0xD4, 0xBC, 0xCD, 0xBA};
+  for (int i = 0; i < 8; ++i) od::od_control.boxChars[i] = boxChars[i];
+  od::od_control.colourPrefix = 0;
+
+  od::od_clr_scr();
+  od::_od_printf("`bright white`%s\n\r", identity::kProgramName);
+  od::_od_printf("`cyan`A patience tournament for bulletin-board systems\n\r");
+  od::_od_printf("`cyan`Inter-BBS league play over FidoNet\n\r");
+  od::_od_printf("`dark cyan`%s\n\r", identity::kNotice);
+  players::pause(1000);
+
+  players::noPlayer = true;
+}
+
+void exitRoutine() {
+  if (!players::noPlayer) {
+    players::writePlayerRecord(players::currentPlayer, players::currentPlayer.recordNo, players::kPlayerFile);
+  }
+  platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));
+  platform::removeFile(platform::doorPath("CHATLINE." + std::to_string(od::od_control.node)));
+  players::freePlayerList();
+  league::leagueInfo.nodes.clear();
+}
+
+}  // namespace door

@@ -1,0 +1,126 @@
+// Drawing the game screen and sending its changes.
+#include "game/board_draw.h"
+
+#include <cstring>
+#include <string>
+
+#include "doorkit/od.h"
+#include "game/cards.h"
+#include "game/deal.h"
+#include "players/player_file.h"
+#include "screens/prompts.h"
+
+namespace game {
+namespace {
+
+// What the caller's screen shows of the game, as far as the game has drawn it.
+Picture g_shown;
+char g_moveSource = 0;
+
+// A gap of this many unchanged cells is cheaper to write again than to skip with a cursor move.
+constexpr int kMaxGap = 3;
+
+BoardScene sceneOf(const CardBoard& board) {
+  const PlayerRecord& player = players::currentPlayer;
+  return BoardScene{board, player.wealth, od::od_control.progName, od::od_control.boxChars, g_moveSource};
+}
+
+void drawSegment(const Picture& to, int row, int first, int last) {
+  std::string text;
+  bool known = false;
+  Colour current = Colour::Blank;
+  for (int column = first; column <= last; ++column) {
+    Glyph g = to.at(row, column);
+    Colour wanted = g.colour;
+    // A blank needs only a black background; keep the colour in use when it has one.
+    if (g.ch == ' ' && known && sameLook(g, Glyph{' ', current})) wanted = current;
+    if (!known || wanted != current) {
+      text += '`';
+      text += colourName(wanted);
+      text += '`';
+      current = wanted;
+      known = true;
+    }
+    text += static_cast<char>(g.ch);
+  }
+  od::od_set_cursor(row, first);
+  od::_od_printf("%s", text.c_str());
+}
+
+}  // namespace
+
+void drawChanges(const Picture& from, const Picture& to) {
+  for (int row = 1; row <= kPictureRows; ++row) {
+    int column = 1;
+    while (column <= kPictureColumns) {
+      if (sameLook(from.at(row, column), to.at(row, column))) { ++column; continue; }
+      int last = column;
+      for (int next = column + 1; next <= kPictureColumns && next - last <= kMaxGap + 1; ++next)
+        if (!sameLook(from.at(row, next), to.at(row, next))) last = next;
+      drawSegment(to, row, column, last);
+      column = last + 1;
+    }
+  }
+}
+
+void refreshBoard() {
+  Picture next = paintBoard(sceneOf(players::currentPlayer.board));
+  drawChanges(g_shown, next);
+  g_shown = next;
+}
+
+void writeMoveLine(char source) {
+  g_moveSource = source;
+  refreshBoard();
+  od::od_set_cursor(kMoveLineRow, kMoveLineColumn + kMoveLineWidth);
+}
+
+void showWealth() {
+  od::od_set_cursor(kWealthRow, kWealthColumn);
+  od::_od_printf("`bright white`$%5u", static_cast<unsigned>(players::currentPlayer.wealth));
+}
+
+void drawBoard() {
+  PlayerRecord& player = players::currentPlayer;
+  screens::showKeysScreen();
+  od::_od_printf("`cyan`");
+  od::od_draw_box(1, 1, kFrameRight, kFrameBottom);
+  const std::string& title = od::od_control.progName;
+  od::od_set_cursor(1, titleColumn(title.size()));
+  od::_od_printf("`bright white`%s", title.c_str());
+  od::od_set_cursor(13, 67);
+  od::_od_printf("`bright white` Home ");
+  od::od_set_cursor(4, 67);
+  od::_od_printf("`bright white` Free ");
+  od::od_set_cursor(kMoveLineRow, 3);
+  od::_od_printf("`bright white`KEYS: `bright cyan`Q`cyan`)uit, `bright cyan`R`cyan`)edraw, "
+                 "`bright cyan`I`cyan`)nstructions or choose a card.");
+  showWealth();
+  for (int column = 0; column < kColumns; ++column) {
+    od::od_set_cursor(2, 8 * column + 5);
+    od::_od_printf("`bright white`%c", columnPlace(column));
+  }
+  for (int cell = 0; cell < 4; ++cell) {
+    od::od_set_cursor(freeCardY(cell), 66);
+    od::_od_printf("`bright white`%c", placeLabel(freePlace(cell)));
+  }
+  for (int cell = 0; cell < 4; ++cell) {
+    od::od_set_cursor(homeCardY(cell), 66);
+    od::_od_printf("`bright white`%c", placeLabel(homePlace(cell)));
+  }
+
+  g_moveSource = 0;
+  if (player.savedGame == 1) {
+    // Only the cells that show are sent: the covered cards' first lines and the top cards.
+    CardBoard empty;
+    std::memset(&empty, 0, sizeof empty);
+    g_shown = paintBoard(sceneOf(empty));
+    refreshBoard();
+  } else {
+    dealNewGame();
+    g_shown = paintBoard(sceneOf(player.board));
+  }
+  player.savedGame = 1;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// The built program started as a BBS starts a door: in a pseudo-terminal (standard I/O) or with
+// one end of a socket pair named in a DOOR32.SYS. The test reads what the caller would see and
+// types keys; hangUp() closes the caller's side as a dropped call does.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class DoorProcess {
+ public:
+  enum class Channel { Pty, Socket };
+
+  // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
+  // number is put in place of every "{socket}" in the arguments and in the files written before
+  // with writeDoor32.
+  DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args);
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  // Reads output until text appears in everything read so far (after `from`), or the time runs
+  // out or the door ends. True when the text appeared.
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  void send(const std::string& keys);
+  void hangUp();
+  // Waits for the program to end; its exit code, or -1 when it had to be killed.
+  int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  const std::string& output() const { return output_; }
+  // Output after the last mark(); waitFor searches there.
+  void mark() { from_ = output_.size(); }
+  int socketNumber() const { return childFd_; }
+
+ private:
+  bool readSome(int timeoutMs);
+
+  int fd_ = -1;       // our side
+  int childFd_ = -1;  // the number the child's socket has
+  int pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  std::string output_;
+  std::size_t from_ = 0;
+};
+
+// The number DoorProcess gives the inherited socket in the child.
+constexpr int kChildSocketFd = 7;
