@@ -57,8 +57,9 @@ const std::vector<ShippedScreen>& shippedScreens() {
   return screens;
 }
 
-// Shows one screen to a caller and returns what the door would see; marks row 25 first so that
-// a screen writing into it or scrolling the screen is caught.
+// Shows one screen to a caller and returns what the door would see. For a caller whose terminal
+// can place the cursor, row 25 is marked first so that a screen writing into it or scrolling the
+// screen is caught; a plain caller's screen is checked by where its text ends.
 struct Shown {
   int result = 0;
   int cursorRow = 0, cursorColumn = 0;
@@ -68,9 +69,11 @@ Shown show(DoorHarness& door, const char* name) {
   Shown shown;
   door.run([&] {
     od::od_clr_scr();
-    od::od_set_cursor(25, 1);
-    od::od_disp_str("#");
-    od::od_set_cursor(1, 1);
+    if (od::od_control.ansi) {
+      od::od_set_cursor(25, 1);
+      od::od_disp_str("#");
+      od::od_set_cursor(1, 1);
+    }
     shown.result = screens::showScreen(name);
   });
   shown.cursorRow = od::kit::screen().cursorRow();
@@ -98,7 +101,7 @@ void checkFitAndRegions(bool ansi) {
 
     Shown shown = show(door, s.name);
     ASSERT_EQ(shown.result, 1);
-    EXPECT_EQ(door.row(25), "#") << "the screen reached row 25 or scrolled";
+    EXPECT_EQ(door.row(25), ansi ? "#" : "") << "the screen reached row 25 or scrolled";
     EXPECT_EQ(shown.cursorColumn, 1) << "the screen ends with a line end";
     EXPECT_LE(shown.cursorRow + (ansi ? s.ansiRowsAfter : s.plainRowsAfter), 24)
         << "no room left for what the door writes after it";
