@@ -79,6 +79,8 @@ void rulesScreen() {
   od::_od_printf("`Cyan`\r\n          Tournament Length : `Bright Cyan`%d days", doorSettings.tournamentLength);
   od::_od_printf("`Cyan`\r\n          Current Day       : `Bright Cyan`%d", players::currentDay);
   od::_od_printf("`Cyan`\r\n          Maximum Games/Day : `Bright Cyan`%d", doorSettings.maxGamesPerDay);
+  // The prompt's 25 blanks would run this line past column 80; it gets a line of its own.
+  od::_od_printf("\r\n");
   pressAnyKey();
 }
 

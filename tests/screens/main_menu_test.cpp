@@ -152,8 +152,9 @@ TEST_F(MainMenu, RulesScreenShowsTheTournamentValues) {
     }
     EXPECT_EQ(door.row(first), "          Tournament Length : 30 days");
     EXPECT_EQ(door.row(first + 1), "          Current Day       : 7");
-    // The pause follows on the same line, as it does after every listing.
-    EXPECT_EQ(door.row(first + 2).substr(0, 57), "          Maximum Games/Day : -1" + std::string(25, ' '));
+    // The pause gets a line of its own: after the values it would run past column 80.
+    EXPECT_EQ(door.row(first + 2), "          Maximum Games/Day : -1");
+    EXPECT_EQ(door.row(first + 3), std::string(25, ' ') + "< Press any key to continue >");
   }
 }
 
