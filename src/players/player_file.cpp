@@ -32,13 +32,7 @@ namespace {
 // The list load reads this many whole records at a time.
 constexpr std::size_t kRecordsPerBlock = 256;
 
-// Offsets of the fields the list needs.
-constexpr std::size_t kHandleAt = 0;
-constexpr std::size_t kHandleSize = 21;
-constexpr std::size_t kUserNameAt = 21;
-constexpr std::size_t kUserNameSize = 51;
-constexpr std::size_t kHomeBbsAt = 72;
-constexpr std::size_t kWealthAt = 76;
+using namespace record_layout;
 
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const char* format, ...) {
@@ -94,12 +88,10 @@ PlayerListEntry listEntryOf(const std::uint8_t* record, std::int16_t recordNo) {
   PlayerListEntry entry{};
   entry.recordNo = recordNo;
   // Stored strings need not hold a NUL; the entry's copy always ends in one.
-  std::memcpy(entry.handle, record + kHandleAt, kHandleSize - 1);
-  std::memcpy(entry.userName, record + kUserNameAt, kUserNameSize - 1);
-  entry.homeBbs = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(record[kHomeBbsAt] | (record[kHomeBbsAt + 1] << 8)));
-  entry.wealth = 0;
-  for (int i = 0; i < 4; ++i) entry.wealth |= static_cast<std::uint32_t>(record[kWealthAt + i]) << (8 * i);
+  std::memcpy(entry.handle, record + kHandleAt, sizeof entry.handle - 1);
+  std::memcpy(entry.userName, record + kUserNameAt, sizeof entry.userName - 1);
+  entry.homeBbs = getInt16(record + kHomeBbsAt);
+  entry.wealth = getUint32(record + kWealthAt);
   return entry;
 }
 
@@ -244,7 +236,7 @@ void loadPlayerList(int order) {
     const std::size_t records = got / kPlayerRecordSize;
     for (std::size_t i = 0; i < records; ++i, ++position) {
       const std::uint8_t* record = block.data() + i * kPlayerRecordSize;
-      if (isDeletedHandle(reinterpret_cast<const char*>(record + kHandleAt), kHandleSize)) continue;
+      if (isDeletedHandle(reinterpret_cast<const char*>(record + kHandleAt), sizeof PlayerRecord::handle)) continue;
       entries.push_back(listEntryOf(record, static_cast<std::int16_t>(position)));
     }
     if (got < block.size()) break;

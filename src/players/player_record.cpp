@@ -3,23 +3,9 @@
 
 #include <cstring>
 
-namespace {
+using namespace record_layout;
 
-// Field offsets within the 253 bytes.
-constexpr std::size_t kHandleAt = 0;
-constexpr std::size_t kUserNameAt = 21;
-constexpr std::size_t kHomeBbsAt = 72;
-constexpr std::size_t kLastDayAt = 74;
-constexpr std::size_t kWealthAt = 76;
-constexpr std::size_t kRecordNoAt = 80;
-constexpr std::size_t kBoardColumnsAt = 82;
-constexpr std::size_t kFreeSlotsAt = 218;
-constexpr std::size_t kHomeCellsAt = 222;
-constexpr std::size_t kGamesWonAt = 226;
-constexpr std::size_t kGamesPlayedAt = 228;
-constexpr std::size_t kGamesTodayAt = 230;
-constexpr std::size_t kSavedGameAt = 232;
-constexpr std::size_t kReservedAt = 233;
+namespace {
 
 static_assert(kReservedAt + sizeof(PlayerRecord::reserved) == kPlayerRecordSize);
 static_assert(kBoardColumnsAt + sizeof(CardBoard::boardColumns) == kFreeSlotsAt);
@@ -34,6 +20,10 @@ void putUint32(std::uint8_t* out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::int16_t getInt16(const std::uint8_t* in) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
 }
@@ -43,10 +33,6 @@ std::uint32_t getUint32(const std::uint8_t* in) {
   for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(in[i]) << (8 * i);
   return value;
 }
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 PlayerRecord emptyPlayerRecord() {
   PlayerRecord record;

@@ -37,6 +37,28 @@ struct PlayerRecord {
   std::uint8_t reserved[20];
 };
 
+// Where each field lies within the 253 bytes.
+namespace record_layout {
+constexpr std::size_t kHandleAt = 0;
+constexpr std::size_t kUserNameAt = 21;
+constexpr std::size_t kHomeBbsAt = 72;
+constexpr std::size_t kLastDayAt = 74;
+constexpr std::size_t kWealthAt = 76;
+constexpr std::size_t kRecordNoAt = 80;
+constexpr std::size_t kBoardColumnsAt = 82;
+constexpr std::size_t kFreeSlotsAt = 218;
+constexpr std::size_t kHomeCellsAt = 222;
+constexpr std::size_t kGamesWonAt = 226;
+constexpr std::size_t kGamesPlayedAt = 228;
+constexpr std::size_t kGamesTodayAt = 230;
+constexpr std::size_t kSavedGameAt = 232;
+constexpr std::size_t kReservedAt = 233;
+}  // namespace record_layout
+
+// Little-endian integers inside a record image.
+std::int16_t getInt16(const std::uint8_t* in);
+std::uint32_t getUint32(const std::uint8_t* in);
+
 // A record of all zero bytes.
 PlayerRecord emptyPlayerRecord();
 void encodePlayerRecord(const PlayerRecord& record, std::uint8_t out[kPlayerRecordSize]);
