@@ -98,10 +98,12 @@ void dailyMaintenanceWhenDue() {
   od::od_exit(0, false);
 }
 
-// True for a name that is empty or only blanks.
+// True for a name that is empty or only blanks. (Comparing with a string of fifteen blanks, as
+// the name test has been, would let a name of sixteen blanks in.)
 bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
 [[noreturn]] void runDoorMode() {
+  setServingCaller(true);
   od::od_control.disableLocalNamePrompt = true;
   runStartUp();
   league::readLeagueConfig();

@@ -16,6 +16,11 @@
 #include "players/share_open.h"
 
 namespace door {
+namespace {
+bool g_servingCaller = false;
+}
+
+void setServingCaller(bool serving) { g_servingCaller = serving; }
 
 void runStartUp() {
   players::freePlayerList();
@@ -53,8 +58,10 @@ void exitRoutine() {
   if (!players::noPlayer) {
     players::writePlayerRecord(players::currentPlayer, players::currentPlayer.recordNo, players::kPlayerFile);
   }
-  platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));
-  platform::removeFile(platform::doorPath("CHATLINE." + std::to_string(od::od_control.node)));
+  if (g_servingCaller) {
+    platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));
+    platform::removeFile(platform::doorPath("CHATLINE." + std::to_string(od::od_control.node)));
+  }
   players::freePlayerList();
   league::leagueInfo.nodes.clear();
 }

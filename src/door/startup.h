@@ -8,5 +8,8 @@ void runStartUp();
 // The kit's before-exit callback: saves the logged-in player, removes the node files, frees the
 // lists.
 void exitRoutine();
+// Door mode says so before its start-up: only a run that serves a caller on this node owns the
+// node's files. A batch run (started by cron while a caller plays on node 1) leaves them alone.
+void setServingCaller(bool serving);
 
 }  // namespace door

@@ -14,6 +14,9 @@ std::unique_ptr<Terminal> backend_local(int inFd, int outFd) {
   options.input = ::isatty(inFd) == 1;
   options.plainOutput = ::isatty(outFd) != 1;
   options.utf8Output = localeIsUtf8();
+  // Output is only the sysop's view: a cron job whose output goes nowhere must still do its work.
+  // A sysop who closes the terminal is noticed by the hang-up signal and the end of the input.
+  options.outputMayFail = true;
   return std::make_unique<FdTerminal>(inFd, outFd, options);
 }
 

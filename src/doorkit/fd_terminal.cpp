@@ -128,8 +128,9 @@ bool FdTerminal::writeAll(std::string_view bytes) {
 }
 
 bool FdTerminal::write(std::string_view bytes) {
-  if (!options_.socket && !options_.utf8Output && !options_.plainOutput) return writeAll(bytes);
-  return writeAll(transformOutput(bytes));
+  bool written = !options_.socket && !options_.utf8Output && !options_.plainOutput ? writeAll(bytes)
+                                                                                   : writeAll(transformOutput(bytes));
+  return written || options_.outputMayFail;
 }
 
 }  // namespace od::kit

@@ -17,6 +17,7 @@ struct FdOptions {
   bool utf8Output = false;    // code page 437 shown as UTF-8
   bool plainOutput = false;   // escape sequences removed (output into a file)
   bool rawMode = true;        // put the input into raw mode when it is a tty
+  bool outputMayFail = false; // a failed write is not a hang-up (the sysop's console)
 };
 
 class FdTerminal : public Terminal {

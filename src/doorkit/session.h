@@ -19,8 +19,9 @@ void resetSession();
 void setExitThrows(bool throws);
 
 // Ends the run through od_exit when the caller is gone (a failed write, EOF, SIGHUP, SIGTERM).
-// Every kit call that the main flow makes starts with it, so that a hang-up is acted on from
-// the main flow and never inside a signal handler. Once od_exit has begun it does nothing: the
+// Every input call and od_sleep start with it (output calls only note the loss: the before-exit
+// callback may still write), so that a hang-up is acted on from the main flow and never inside a
+// signal handler. Once od_exit has begun it does nothing: the
 // before-exit callback runs to its end even on a dead line.
 void exitIfCarrierLost();
 // True from the start of od_exit (or of a failed start) on.

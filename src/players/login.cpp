@@ -7,6 +7,7 @@
 #include "players/login.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -186,6 +187,15 @@ void enrol(std::int16_t recordNo) {
   logLine(displayable(od::od_control.userName) + " joining the tournament\n");
 }
 
+// Record numbers are 16 bits wide in the file and in league packets: a player beyond the last
+// one would be written nowhere and enrolled afresh on every call.
+[[noreturn]] void refuseFullTournament() {
+  od::od_clr_scr();
+  screens::askChoice("`bright red`Sorry, this tournament has no room for another player.", "Press any key to continue", "ANY", 0);
+  logLine(displayable(od::od_control.userName) + " not enrolled: the player file is full");
+  od::od_exit(0, false);
+}
+
 }  // namespace
 
 void login() {
@@ -203,6 +213,7 @@ void login() {
     }
     if (league::checkForDupes) refuseDuplicate(entry.homeBbs);
   }
+  if (nextRecordNo > INT16_MAX) refuseFullTournament();
   enrol(static_cast<std::int16_t>(nextRecordNo));
 }
 

@@ -152,12 +152,18 @@ void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
   }
   // A position past the end extends the file; a negative one cannot be reached and is not
   // written, rather than landing on record 0.
+  bool written = false;
   if (std::fseek(file, recordOffset(recordNo), SEEK_SET) == 0) {
     std::uint8_t bytes[kPlayerRecordSize];
     encodePlayerRecord(record, bytes);
-    std::fwrite(bytes, 1, sizeof bytes, file);
+    written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
   }
-  std::fclose(file);
+  // A full disk must not lose a player's progress without a word.
+  if (std::fclose(file) != 0) written = false;
+  if (!written && recordNo >= 0) {
+    od::_od_printf("`bright red`ERROR WRITING %s\n\r", path.c_str());
+    logLine("ERROR Writing: %s", path.c_str());
+  }
 }
 
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {

@@ -1,4 +1,4 @@
-// Control bytes out of names before they reach a terminal.
+// Control bytes and colour codes out of names before they reach a terminal.
 #include "screens/displayable.h"
 
 #include <cstring>
@@ -10,6 +10,8 @@ std::string displayable(std::string_view text) {
   for (char& c : shown) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) c = '?';
+    // A back-quote would let a name from another BBS switch other callers' colours.
+    else if (c == '`') c = '\'';
   }
   return shown;
 }

@@ -11,7 +11,8 @@
 
 namespace screens {
 
-// The text with every control byte (below 32, and 127) replaced by '?'.
+// The text with every control byte (below 32, and 127) replaced by '?', and every back-quote,
+// which would start a colour code, by an apostrophe.
 std::string displayable(std::string_view text);
 // The same for a fixed-size record field that may lack its terminating NUL.
 std::string displayable(const char* field, std::size_t fieldSize);

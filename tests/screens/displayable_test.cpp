@@ -5,7 +5,7 @@
 
 #include "screens/displayable.h"
 
-TEST(Displayable, ReplacesControlBytesOnly) {
+TEST(Displayable, ReplacesControlBytesAndColourCodes) {
   struct Case {
     std::string in, out;
   };
@@ -15,7 +15,8 @@ TEST(Displayable, ReplacesControlBytesOnly) {
       {"Bell\x07\x7f", "Bell??"},
       {"\r\nTab\t", "??Tab?"},
       {"Jos\x82 \xB3\xDB\xFF", "Jos\x82 \xB3\xDB\xFF"},  // bytes from 128 up are glyphs
-      {"%s%n`red`", "%s%n`red`"},
+      {"%s%n", "%s%n"},                                  // never a format: printed as text
+      {"`black on black`Hidden", "'black on black'Hidden"},  // no colour code from a name
   };
   for (const Case& c : cases) EXPECT_EQ(screens::displayable(c.in), c.out) << c.in;
 }
