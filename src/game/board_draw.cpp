@@ -71,6 +71,9 @@ void showWealth() {
 
 void drawBoard() {
   PlayerRecord& player = players::currentPlayer;
+  // ANSI terminals clear the screen in the current background: the frame's cyan on black
+  // first, so a redraw never clears to the white of the last card drawn.
+  od::_od_printf("`cyan`");
   screens::showKeysScreen();
   od::_od_printf("`cyan`");
   od::od_draw_box(1, 1, kFrameRight, kFrameBottom);
