@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-bash scripts/build.sh build -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF
-bash scripts/make-door-dir.sh "$top/demo"
+bash scripts/build.sh build-demo -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF
+bash scripts/make-door-dir.sh "$top/demo" "$top/build-demo"
 cd "$top/demo"
 exec ./ZAB_KS -L -N 1

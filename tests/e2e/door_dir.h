@@ -14,7 +14,11 @@ struct DoorDir {
     path = ::mkdtemp(pattern);
     path += "/";
   }
-  ~DoorDir() { std::filesystem::remove_all(path); }
+  // A door that is still ending may remove its own files meanwhile; try again once then.
+  ~DoorDir() {
+    std::error_code error;
+    if (std::filesystem::remove_all(path, error) == static_cast<std::uintmax_t>(-1)) std::filesystem::remove_all(path, error);
+  }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path + name, std::ios::binary) << bytes;
   }

@@ -41,15 +41,6 @@ std::uint8_t attrOf(Colour colour) {
   return 0;
 }
 
-// The link-time stand-in of the kit's writer drops colours; the real writer keeps them.
-bool kitShowsColours() {
-  std::uint8_t before = od::kit::screen().currentAttr();
-  od::_od_printf("`bright white`");
-  bool shows = od::kit::screen().currentAttr() == 0x0F;
-  od::od_set_attrib(before);
-  return shows;
-}
-
 // The caller's screen shows the current board, every cell, apart from the move line.
 void expectScreenShowsBoard(const GameDoor& game) {
   const PlayerRecord& p = game.player;
@@ -59,7 +50,7 @@ void expectScreenShowsBoard(const GameDoor& game) {
       if (row == kMoveLineRow && column >= kMoveLineColumn && column < kMoveLineColumn + kMoveLineWidth) continue;
       Glyph g = want.at(row, column);
       ASSERT_EQ(game.door.ch(row, column), g.ch) << "row " << row << " column " << column;
-      if (g.ch != ' ' && kitShowsColours()) {
+      if (g.ch != ' ') {
         ASSERT_EQ(game.door.attr(row, column), attrOf(g.colour)) << "row " << row << " column " << column;
       }
     }

@@ -15,7 +15,6 @@
 #include "platform/paths.h"
 #include "players/login.h"
 #include "players/player_file.h"
-#include "screens/linked_parts.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
 
@@ -280,7 +279,6 @@ TEST_F(Login, EnrolmentBoxAsTheCallerSeesIt) {
 }
 
 TEST_F(Login, PlainEnrolmentOffersTheInstructions) {
-  if (!screenLookupLinked()) GTEST_SKIP() << "screen lookup not linked in this build";
   DoorHarness door(CallerOptions{.ansi = false});
   door.writeFile("ZAB_KS.ASC", "How to play\r\n");
   callerIs("Ann Smith");

@@ -11,7 +11,6 @@
 #include "players/player_file.h"
 #include "screens/info_screens.h"
 #include "screens/main_menu.h"
-#include "screens/linked_parts.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
 
@@ -191,7 +190,6 @@ TEST_F(MainMenu, AboutScreenBoxedWithGraphicsAndListedWithout) {
 }
 
 TEST_F(MainMenu, InstructionsFromTheSysopsFile) {
-  if (!sendFileChoosesTheFile()) GTEST_SKIP() << "the kit's screen-file choice not linked in this build";
   DoorHarness door(CallerOptions{.ansi = false});
   door.writeFile("ZAB_KS.ASC", "How to play\r\n");
   door.keys("L" "k" "Q");

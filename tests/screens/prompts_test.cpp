@@ -7,7 +7,6 @@
 
 #include "doorkit/od.h"
 #include "screens/prompts.h"
-#include "screens/linked_parts.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
 
@@ -174,7 +173,6 @@ TEST(PressAnyKey, PromptAfterTwentyFiveBlanksWhereTheCursorIs) {
 }
 
 TEST(ShowKeysScreen, ClearsAndShowsTheKeysScreenOnlyToRipCallers) {
-  if (!screenLookupLinked()) GTEST_SKIP() << "screen lookup not linked in this build";
   for (CallerOptions caller : {CallerOptions{}, CallerOptions{.ansi = false, .rip = true}}) {
     SCOPED_TRACE(caller.rip ? "rip" : "ansi");
     DoorHarness door(caller);

@@ -81,13 +81,6 @@ Shown show(DoorHarness& door, const char* name) {
   return shown;
 }
 
-// Whether the kit linked into this build interprets ANSI sequences into its screen model; the
-// link-time stand-in writer puts the bytes in as they are, so the ANSI checks wait for the kit.
-bool kitInterpretsAnsi() {
-  DoorHarness probe;
-  probe.run([] { od::od_disp_emu("\x1b[3;5HX", true); });
-  return probe.ch(3, 5) == 'X';
-}
 
 void checkFitAndRegions(bool ansi) {
   for (const ShippedScreen& s : shippedScreens()) {
@@ -148,14 +141,12 @@ TEST(ShippedArt, BothLibrariesHoldEveryScreenTheDoorAsksFor) {
 TEST(ShippedArt, PlainScreensFitAndLeaveRoomForTheDoorsText) { checkFitAndRegions(false); }
 
 TEST(ShippedArt, AnsiScreensFitAndLeaveTheDoorItsPlaces) {
-  if (!kitInterpretsAnsi()) GTEST_SKIP() << "the kit's ANSI writer is not linked into this build";
   checkFitAndRegions(true);
 }
 
 TEST(ShippedArt, AnsiScreensUseTheDoorsColours) {
   // Title art in the program's colours: some bright cyan, bright white and bright blue on the
   // logo screens, and CP437 block characters in them.
-  if (!kitInterpretsAnsi()) GTEST_SKIP() << "the kit's ANSI writer is not linked into this build";
   CallerOptions caller;
   DoorHarness door(caller);
   door.terminal().setHangUpWhenEmpty(false);
