@@ -1,8 +1,15 @@
-// Bytes the caller is sent for the game screen: the full board, one card moved, a run moved,
-// a card going home by itself, and a whole solved game. Each figure is set against a lower
-// bound: the number of screen cells whose look actually changes (one byte each at best).
+// Bytes the caller is sent for the game screen: the full board dealt and redrawn, one card
+// moved, a run moved, a card going home by itself, and a whole solved game, for ANSI and
+// AVATAR callers.
+//
+// Each figure stands beside its lower bound, "floor_cells": the number of screen cells whose
+// look the step changes on the caller's screen (glyph or colour; blanks count as alike when
+// their background is), each of which needs at least one byte. For keys it is summed over every
+// key the caller presses, the screen compared as it stood before each key; for the deal and the
+// redraw, which both start from a cleared screen, it is every cell the board shows.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "door/settings.h"
@@ -15,55 +22,76 @@
 #include "game/random.h"
 #include "game/tournament_play.h"
 #include "players/player_file.h"
-// The benchmark programs link only the core library; the test door, the solver and the board
-// notation come in as sources.
+// The benchmark programs link only the core library; the test door, the solver, the board
+// notation and the key watch come in as sources.
 #include "../tests/game/board_notation.cpp"
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/solver.cpp"
+#include "../tests/support/step_watch.cpp"
 
 namespace {
 
-game::Picture pictureOf(const PlayerRecord& p) {
-  return game::paintBoard(game::BoardScene{p.board, p.wealth, od::od_control.progName, od::od_control.boxChars, 0});
+CallerOptions caller(const benchmark::State& state) { return CallerOptions{.ansi = true, .avatar = state.range(0) != 0}; }
+
+// Every cell of the screen that is not blank on black.
+int visibleCells() {
+  return changedCells(od::kit::ScreenModel{}, od::kit::screen());
 }
 
-int changedCells(const game::Picture& a, const game::Picture& b) {
-  int n = 0;
-  for (int r = 1; r <= game::kPictureRows; ++r)
-    for (int c = 1; c <= game::kPictureColumns; ++c) n += !game::sameLook(a.at(r, c), b.at(r, c));
-  return n;
+struct KeyFigures {
+  double bytes = 0;
+  double floorCells = 0;
+  double keys = 0;
+};
+
+// Draws the board, then plays the keys; counts only what the keys cost.
+KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const std::string& keys) {
+  DoorHarness door(options);
+  players::currentPlayer = emptyPlayerRecord();
+  od::od_control.progName = "Kestrova v1.30";
+  players::currentPlayer.board = board;
+  players::currentPlayer.savedGame = 1;
+  door.keys(keys);
+  StepWatchTerminal& watch = watchSteps();
+  KeyFigures figures;
+  od::kit::ScreenModel last;
+  std::size_t before = 0;
+  bool counting = false;
+  watch.beforeKey = [&] {
+    if (!counting) return;
+    figures.floorCells += changedCells(last, od::kit::screen());
+    last = od::kit::screen();
+    ++figures.keys;
+  };
+  door.run([&] {
+    game::drawBoard();
+    game::writeMoveLine('?');
+    last = od::kit::screen();
+    before = watch.output().size();
+    counting = true;
+    game::playOneGame();
+  });
+  figures.floorCells += changedCells(last, od::kit::screen());
+  figures.bytes = static_cast<double>(watch.output().size() - before);
+  return figures;
 }
 
-// Plays keys on a saved board after it is drawn; counts only what the keys cost.
+void report(benchmark::State& state, const KeyFigures& f) {
+  state.counters["bytes"] = f.bytes;
+  state.counters["floor_cells"] = f.floorCells;
+  state.counters["bytes_per_floor_cell"] = f.floorCells > 0 ? f.bytes / f.floorCells : 0;
+}
+
 void moveBench(benchmark::State& state, const char* board, const char* keys) {
-  double bytes = 0, cells = 0;
-  for (auto _ : state) {
-    DoorHarness door;
-    players::currentPlayer = emptyPlayerRecord();
-    od::od_control.progName = "Kestrova v1.30";
-    players::currentPlayer.board = parseBoard(board);
-    players::currentPlayer.savedGame = 1;
-    door.keys(keys);
-    std::size_t before = 0;
-    game::Picture first;
-    door.run([&] {
-      game::drawBoard();
-      game::writeMoveLine('?');
-      first = pictureOf(players::currentPlayer);
-      before = door.sent().size();
-      game::playOneGame();
-    });
-    bytes = static_cast<double>(door.sent().size() - before);
-    cells = changedCells(first, pictureOf(players::currentPlayer)) + 2;   // + the move line's source, twice
-  }
-  state.counters["bytes"] = bytes;
-  state.counters["changed_cells"] = cells;
+  KeyFigures figures;
+  for (auto _ : state) figures = playKeys(caller(state), parseBoard(board), keys);
+  report(state, figures);
 }
 
 void BM_FullBoardDraw(benchmark::State& state) {
   double dealBytes = 0, redrawBytes = 0, cells = 0;
   for (auto _ : state) {
-    DoorHarness door;
+    DoorHarness door(caller(state));
     players::currentPlayer = emptyPlayerRecord();
     od::od_control.progName = "Kestrova v1.30";
     game::seedRandom(42);
@@ -72,12 +100,11 @@ void BM_FullBoardDraw(benchmark::State& state) {
     std::size_t before = door.sent().size();
     door.run([&] { game::drawBoard(); });
     redrawBytes = static_cast<double>(door.sent().size() - before);
-    game::Picture blank;
-    cells = changedCells(blank, pictureOf(players::currentPlayer));
+    cells = visibleCells();
   }
   state.counters["deal_bytes"] = dealBytes;
   state.counters["redraw_bytes"] = redrawBytes;
-  state.counters["visible_cells"] = cells;
+  state.counters["floor_cells"] = cells;
 }
 
 void BM_SingleCardMove(benchmark::State& state) {
@@ -91,45 +118,41 @@ void BM_AutomaticMoveHome(benchmark::State& state) {
 }
 
 void BM_SolvedGame(benchmark::State& state) {
-  double bytes = 0, perMove = 0, cells = 0;
+  KeyFigures figures;
+  double moves = 0;
   for (auto _ : state) {
-    const std::uint32_t seed = 20260101;
-    game::seedRandom(seed);
+    game::seedRandom(20260101);
     auto order = game::drawDealOrder();
     CardBoard board;
     std::memset(&board, 0, sizeof board);
     for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
-    std::vector<std::string> moves = solveToKeys(board);
+    std::vector<std::string> solution = solveToKeys(board);
     std::string keys;
-    for (const std::string& m : moves) keys += m;
-
-    DoorHarness door;
-    players::currentPlayer = emptyPlayerRecord();
-    players::currentPlayer.board = board;
-    players::currentPlayer.savedGame = 1;
-    od::od_control.progName = "Kestrova v1.30";
-    door.keys(keys);
-    std::size_t before = 0;
-    game::Picture first;
-    door.run([&] {
-      game::drawBoard();
-      first = pictureOf(players::currentPlayer);
-      before = door.sent().size();
-      game::playOneGame();
-    });
-    bytes = static_cast<double>(door.sent().size() - before);
-    perMove = moves.empty() ? 0 : bytes / static_cast<double>(moves.size());
-    cells = static_cast<double>(moves.size());
+    for (const std::string& m : solution) keys += m;
+    figures = playKeys(caller(state), board, keys);
+    moves = static_cast<double>(solution.size());
   }
-  state.counters["bytes"] = bytes;
-  state.counters["bytes_per_move"] = perMove;
-  state.counters["moves"] = cells;
+  report(state, figures);
+  state.counters["moves"] = moves;
+  state.counters["bytes_per_move"] = moves > 0 ? figures.bytes / moves : 0;
+  state.counters["floor_cells_per_move"] = moves > 0 ? figures.floorCells / moves : 0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_FullBoardDraw)->Iterations(3);
-BENCHMARK(BM_SingleCardMove)->Iterations(3);
-BENCHMARK(BM_RunMove)->Iterations(3);
-BENCHMARK(BM_AutomaticMoveHome)->Iterations(3);
-BENCHMARK(BM_SolvedGame)->Iterations(1);
+BENCHMARK(BM_FullBoardDraw)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
+BENCHMARK(BM_SingleCardMove)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
+BENCHMARK(BM_RunMove)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
+BENCHMARK(BM_AutomaticMoveHome)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
+BENCHMARK(BM_SolvedGame)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(1);
+
+int main(int argc, char** argv) {
+  std::printf(
+      "floor_cells: lower bound of the bytes a step needs, the screen cells whose look it changes\n"
+      "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -114,6 +114,18 @@ void od_clr_line();                // from the cursor to the end of the line
 void od_set_cursor(int row, int column);
 void od_set_color(int foreground, int background);
 void od_set_attrib(int attribute);  // 0..255; anything else leaves the colour
+// One cell for od_paint_cells. A blank with anyForeground needs only its background colour.
+struct PaintCell {
+  int row = 1;
+  int column = 1;
+  unsigned char ch = ' ';
+  unsigned char attribute = 0x07;
+  bool anyForeground = false;
+};
+// Puts these cells on the screen in whatever order costs the caller the fewest bytes, skipping
+// those it already shows; the colour stays as it was, the cursor is left somewhere among the
+// cells. Plain-text callers get the characters in the order given, as text.
+void od_paint_cells(const PaintCell* cells, int count);
 // A frame with the eight box characters from (left, top) to (right, bottom), in the current
 // colour, its inside blanked. False when the corners are off the screen or not apart.
 bool od_draw_box(int left, int top, int right, int bottom);

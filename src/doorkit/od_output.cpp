@@ -98,6 +98,18 @@ void od_set_cursor(int row, int column) {
   out.moveTo(row, column);
 }
 
+void od_paint_cells(const PaintCell* cells, int count) {
+  if (!cells || count <= 0) return;
+  std::vector<kit::Writer::Spot> spots;
+  spots.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const PaintCell& c = cells[i];
+    spots.push_back(kit::Writer::Spot{c.row, c.column, kit::Cell{c.ch, c.attribute}, c.anyForeground});
+  }
+  kit::Writer out;
+  out.paintSpots(spots.data(), count);
+}
+
 void od_set_color(int foreground, int background) {
   od_set_attrib(((background & 0x0F) << 4) | (foreground & 0x0F));
 }

@@ -188,3 +188,125 @@ void Writer::paintRow(int row, int column, const Cell* cells, int count, bool on
 }
 
 }  // namespace od::kit
+
+namespace od::kit {
+namespace {
+
+bool blankGlyph(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+std::uint8_t background(std::uint8_t attr) { return attr & 0x70; }
+bool bright(std::uint8_t attr) { return attr & 0x88; }
+
+bool showing(const ScreenModel& m, const Writer::Spot& s) {
+  const Cell& now = m.cell(s.row, s.column);
+  if (now == s.cell) return true;
+  return s.anyForeground && blankGlyph(now.ch) && background(now.attr) == background(s.cell.attr);
+}
+
+// More colours than this are not tried in every order, only in a few likely ones.
+constexpr std::size_t kMaxPermutedColours = 4;
+
+}  // namespace
+
+// Sends the spots in the order given, runs of one cell side by side as one repeat.
+void Writer::emitSpots(const std::vector<Spot>& spots, bool flexibleBlanks) {
+  for (std::size_t i = 0; i < spots.size();) {
+    const Spot& s = spots[i];
+    std::uint8_t attr = s.cell.attr;
+    const int terminal = model_.terminalAttr();
+    if (flexibleBlanks && s.anyForeground && terminal >= 0 &&
+        background(static_cast<std::uint8_t>(terminal)) == background(attr))
+      attr = static_cast<std::uint8_t>(terminal);
+    std::size_t run = 1;
+    while (i + run < spots.size() && spots[i + run].row == s.row && spots[i + run].column == s.column + static_cast<int>(run) &&
+           spots[i + run].cell.ch == s.cell.ch &&
+           (spots[i + run].cell.attr == attr || (spots[i + run].anyForeground && background(spots[i + run].cell.attr) == background(attr))))
+      ++run;
+    moveTo(s.row, s.column);
+    setAttr(attr);
+    repeat(s.cell.ch, static_cast<int>(run));
+    i += run;
+  }
+}
+
+void Writer::paintSpots(const Spot* spots, int count) {
+  const std::uint8_t pen = model_.currentAttr();
+  std::vector<Spot> todo;
+  for (int i = 0; i < count; ++i) {
+    Spot s = spots[i];
+    if (s.row < 1 || s.row > kScreenRows || s.column < 1 || s.column > kScreenColumns) continue;
+    if (acts(s.cell.ch) || s.cell.ch == 0xFF || encoder_.commandByte(s.cell.ch)) s.cell.ch = ' ';
+    if (s.cell.ch != ' ') s.anyForeground = false;
+    if (!addressable()) {
+      // The caller's text goes where its cursor is: the characters as they come.
+      setAttr(s.cell.attr);
+      text(std::string_view(reinterpret_cast<const char*>(&s.cell.ch), 1));
+      continue;
+    }
+    if (!showing(model_, s)) todo.push_back(s);
+  }
+  if (todo.empty()) {
+    model_.setAttr(pen);
+    return;
+  }
+  std::stable_sort(todo.begin(), todo.end(), [](const Spot& a, const Spot& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+
+  // The candidate orders: as the rows run, and colour by colour in several orders of colours.
+  std::vector<std::vector<Spot>> orders{todo};
+  std::vector<std::uint8_t> colours;
+  for (const Spot& s : todo)
+    if (!s.anyForeground && std::find(colours.begin(), colours.end(), s.cell.attr) == colours.end())
+      colours.push_back(s.cell.attr);
+  auto byColour = [&](const std::vector<std::uint8_t>& sequence) {
+    std::vector<Spot> order;
+    std::vector<bool> taken(todo.size(), false);
+    for (std::uint8_t colour : sequence)
+      for (std::size_t i = 0; i < todo.size(); ++i) {
+        const Spot& s = todo[i];
+        // A blank that may have any foreground goes with the first colour of its background.
+        bool fits = s.anyForeground ? background(s.cell.attr) == background(colour) : s.cell.attr == colour;
+        if (fits && !taken[i]) {
+          Spot placed = s;
+          placed.cell.attr = colour;
+          placed.anyForeground = false;
+          order.push_back(placed);
+          taken[i] = true;
+        }
+      }
+    for (std::size_t i = 0; i < todo.size(); ++i)
+      if (!taken[i]) order.push_back(todo[i]);
+    orders.push_back(std::move(order));
+  };
+  if (colours.size() > 1) {
+    std::vector<std::uint8_t> sequence = colours;
+    if (sequence.size() <= kMaxPermutedColours) {
+      std::sort(sequence.begin(), sequence.end());
+      do byColour(sequence);
+      while (std::next_permutation(sequence.begin(), sequence.end()));
+    } else {
+      byColour(sequence);
+      // Bright and blinking colours last: turning them off costs a full reset in ANSI.
+      std::stable_partition(sequence.begin(), sequence.end(), [](std::uint8_t a) { return !bright(a); });
+      byColour(sequence);
+    }
+  }
+
+  // Each order is tried on a copy of the screen; the shortest goes out.
+  std::size_t best = 0, bestSize = 0;
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    ScreenModel trial = model_;
+    Writer dry(trial, mode_);
+    dry.emitSpots(orders[k], k == 0);
+    const std::size_t size = dry.out_.size();
+    dry.out_.clear();
+    if (k == 0 || size < bestSize) {
+      best = k;
+      bestSize = size;
+    }
+  }
+  emitSpots(orders[best], best == 0);
+  model_.setAttr(pen);
+}
+
+}  // namespace od::kit

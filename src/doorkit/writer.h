@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/encoder.h"
 #include "doorkit/screen_model.h"
@@ -53,6 +54,19 @@ class Writer {
   // that content are not sent (the cursor moves over them).
   void paintRow(int row, int column, const Cell* cells, int count, bool onlyChanged);
 
+  // One cell to put anywhere on the screen. A blank marked anyForeground only needs its
+  // background: a space in any foreground of that background will do.
+  struct Spot {
+    int row, column;
+    Cell cell;
+    bool anyForeground = false;
+  };
+  // Puts the spots on the screen, skipping those already showing. The cells may go out in any
+  // order: the writer tries row by row and colour by colour (cells of one colour sent together,
+  // with cursor moves between) and sends the shortest. Plain callers get the characters in the
+  // order given, as text. Afterwards the cursor is wherever the last cell left it.
+  void paintSpots(const Spot* spots, int count);
+
   // Sends the bytes gathered so far.
   void send();
   // The bytes gathered and not yet sent.
@@ -62,6 +76,7 @@ class Writer {
   void glyph(unsigned char ch);
   void syncAttr();
   void appendRaw(std::string_view bytes);
+  void emitSpots(const std::vector<Spot>& spots, bool flexibleBlanks);
 
   ScreenModel& model_;
   TerminalMode mode_;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "doorkit/od.h"
 #include "game/cards.h"
@@ -25,31 +26,18 @@ BoardScene sceneOf(const CardBoard& board) {
   return BoardScene{board, player.wealth, od::od_control.progName, od::od_control.boxChars, g_moveSource};
 }
 
-void drawSegment(const Picture& to, int row, int first, int last) {
-  std::string text;
-  bool known = false;
-  Colour current = Colour::Blank;
-  for (int column = first; column <= last; ++column) {
-    Glyph g = to.at(row, column);
-    Colour wanted = g.colour;
-    // A blank needs only a black background; keep the colour in use when it has one.
-    if (g.ch == ' ' && known && sameLook(g, Glyph{' ', current})) wanted = current;
-    if (!known || wanted != current) {
-      text += '`';
-      text += colourName(wanted);
-      text += '`';
-      current = wanted;
-      known = true;
-    }
-    text += static_cast<char>(g.ch);
-  }
-  od::od_set_cursor(row, first);
-  od::_od_printf("%s", text.c_str());
+// A blank needs only its background, so the kit may send it in whatever foreground is cheapest.
+od::PaintCell paintCell(int row, int column, Glyph g) {
+  return od::PaintCell{row, column, g.ch, attributeOf(g.colour), g.ch == ' '};
 }
 
 }  // namespace
 
 void drawChanges(const Picture& from, const Picture& to) {
+  // The changed cells go to the kit in one piece, which picks the cheapest order to send them
+  // in. Short gaps of unchanged cells go along (the kit skips what the caller already shows), so
+  // a caller without cursor positioning gets whole stretches of text.
+  std::vector<od::PaintCell> cells;
   for (int row = 1; row <= kPictureRows; ++row) {
     int column = 1;
     while (column <= kPictureColumns) {
@@ -57,10 +45,11 @@ void drawChanges(const Picture& from, const Picture& to) {
       int last = column;
       for (int next = column + 1; next <= kPictureColumns && next - last <= kMaxGap + 1; ++next)
         if (!sameLook(from.at(row, next), to.at(row, next))) last = next;
-      drawSegment(to, row, column, last);
+      for (int c = column; c <= last; ++c) cells.push_back(paintCell(row, c, to.at(row, c)));
       column = last + 1;
     }
   }
+  od::od_paint_cells(cells.data(), static_cast<int>(cells.size()));
 }
 
 void refreshBoard() {
@@ -82,6 +71,9 @@ void showWealth() {
 
 void drawBoard() {
   PlayerRecord& player = players::currentPlayer;
+  // ANSI terminals clear the screen in the current background: the frame's cyan on black
+  // first, so a redraw never clears to the white of the last card drawn.
+  od::_od_printf("`cyan`");
   screens::showKeysScreen();
   od::_od_printf("`cyan`");
   od::od_draw_box(1, 1, kFrameRight, kFrameBottom);

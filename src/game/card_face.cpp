@@ -65,10 +65,15 @@ std::string faceLineText(const CardFace& face, int line) {
 void drawCard(int x, int y, int card) {
   if (!isCard(card)) return;
   CardFace face = cardFace(card);
-  for (int line = 0; line < kFaceLines; ++line) {
-    od::od_set_cursor(y + line, x);
-    od::_od_printf("%s", faceLineText(face, line).c_str());
-  }
+  // The kit sends the five lines' cells in the order that needs the fewest colour changes.
+  od::PaintCell cells[kFaceLines * kFaceWidth];
+  int n = 0;
+  for (int line = 0; line < kFaceLines; ++line)
+    for (int i = 0; i < kFaceWidth; ++i) {
+      Glyph g = face[line][i];
+      cells[n++] = od::PaintCell{y + line, x + i, g.ch, attributeOf(g.colour), g.ch == ' '};
+    }
+  od::od_paint_cells(cells, n);
 }
 
 }  // namespace game

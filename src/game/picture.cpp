@@ -16,6 +16,19 @@ const char* colourName(Colour colour) {
   return "cyan";
 }
 
+std::uint8_t attributeOf(Colour colour) {
+  switch (colour) {
+    case Colour::Blank: return 0x03;
+    case Colour::Cyan: return 0x03;
+    case Colour::BrightCyan: return 0x0B;
+    case Colour::BrightWhite: return 0x0F;
+    case Colour::RedOnWhite: return 0x74;
+    case Colour::BlackOnWhite: return 0x70;
+    case Colour::BarOnWhite: return 0x78;
+  }
+  return 0x03;
+}
+
 namespace {
 bool onBlack(Colour colour) {
   return colour == Colour::Blank || colour == Colour::Cyan || colour == Colour::BrightCyan ||

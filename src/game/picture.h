@@ -13,6 +13,8 @@ enum class Colour : std::uint8_t { Blank, Cyan, BrightCyan, BrightWhite, RedOnWh
 
 // The kit's name for the colour, as written between back quotes.
 const char* colourName(Colour colour);
+// The PC attribute of the colour (cyan for Blank).
+std::uint8_t attributeOf(Colour colour);
 
 struct Glyph {
   unsigned char ch = ' ';

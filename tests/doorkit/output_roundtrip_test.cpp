@@ -143,3 +143,68 @@ TEST(OutputRoundTrip, RestoreSendsOnlyTheCellsThatDiffer) {
   saved[kScreenBufferSize - 1] = 0;  // not a buffer od_save_screen filled
   EXPECT_FALSE(od_restore_screen(saved.data()));
 }
+
+// Cells painted in whatever order is cheapest still land exactly as asked, cost less than the
+// same cells written left to right, and cells already showing cost nothing.
+TEST(OutputRoundTrip, PaintedCellsLandAsAskedAndSkipWhatShows) {
+  // Two card lines side by side: faces in red and black on white between bright frame bars.
+  std::vector<PaintCell> cells;
+  const char* faces[2] = {"A\xB3\x03 \x03\xB3 ", "K\xB3\xC6\xB5 \xB3\x05"};
+  for (int card = 0; card < 2; ++card)
+    for (int i = 0; i < 7; ++i) {
+      const unsigned char ch = static_cast<unsigned char>(faces[card][i]);
+      const std::uint8_t attr = (i == 1 || i == 5) ? 0x78 : card == 0 ? 0x74 : 0x70;
+      cells.push_back(PaintCell{4, 10 + 8 * card + i, ch, attr, ch == ' '});
+    }
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    std::size_t leftToRight = 0;
+    {
+      DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+      od_clr_scr();
+      door.terminal().clearOutput();
+      for (const PaintCell& c : cells) {
+        od_set_cursor(c.row, c.column);
+        od_set_attrib(c.attribute);
+        od_putch(static_cast<char>(c.ch));
+      }
+      leftToRight = door.sent().size();
+    }
+    DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+    od_clr_scr();
+    od_set_cursor(4, 1);
+    _od_printf("`white on red`  ");  // a blank in another background is painted over
+    od_set_attrib(0x1E);
+    const std::size_t before = door.sent().size();
+    od_paint_cells(cells.data(), static_cast<int>(cells.size()));
+    EXPECT_LT(door.sent().size() - before, leftToRight);
+    for (const PaintCell& c : cells) {
+      EXPECT_EQ(door.ch(c.row, c.column), c.ch) << c.column;
+      if (c.ch != ' ') {
+        EXPECT_EQ(door.attr(c.row, c.column), c.attribute) << c.column;
+      } else {
+        EXPECT_EQ(door.attr(c.row, c.column) & 0x70, c.attribute & 0x70) << c.column;
+      }
+    }
+    EXPECT_EQ(kit::screen().currentAttr(), 0x1E);
+    AnsiDecoder terminal(avatar);
+    terminal.feed(door.sent());
+    EXPECT_EQ(terminal.differencesFrom(kit::screen()), "");
+
+    // Again: all of it shows already. A blank in any foreground of its background will do.
+    door.terminal().clearOutput();
+    od_paint_cells(cells.data(), static_cast<int>(cells.size()));
+    PaintCell blank{4, 30, ' ', 0x07, true};
+    od_paint_cells(&blank, 1);
+    EXPECT_EQ(door.sent(), "");
+    PaintCell other{4, 1, ' ', 0x07, true};
+    od_paint_cells(&other, 1);
+    EXPECT_NE(door.sent(), "");
+    EXPECT_EQ(door.attr(4, 1) & 0x70, 0x00);
+  }
+  // A plain caller gets the characters in the order given.
+  DoorHarness plain(CallerOptions{.ansi = false});
+  PaintCell text[3] = {{5, 9, 'a', 0x0F, false}, {5, 2, 'b', 0x74, false}, {5, 3, ' ', 0x03, true}};
+  od_paint_cells(text, 3);
+  EXPECT_EQ(plain.sent(), "ab ");
+}

@@ -1,0 +1,86 @@
+// The board's bytes as a separate test terminal decodes them: before every key of a whole game
+// (dealt, redrawn, played to the win), ANSI and AVATAR callers see exactly the kit's model of
+// their screen, however the kit chose to order the cells.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "doorkit/od.h"
+#include "game/board_draw.h"
+#include "game/board_paint.h"
+#include "game/deal.h"
+#include "game/game_door.h"
+#include "game/moves.h"
+#include "game/play_one_game.h"
+#include "game/random.h"
+#include "support/ansi_decoder.h"
+#include "support/solver.h"
+#include "support/step_watch.h"
+
+namespace {
+
+CardBoard solvableDeal() {
+  game::seedRandom(20260101);
+  auto order = game::drawDealOrder();
+  CardBoard board;
+  std::memset(&board, 0, sizeof board);
+  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
+  return board;
+}
+
+// Whether the caller's screen shows the current board, every cell but the move line: glyphs in
+// their colours, blanks in their background.
+bool showsBoard(const PlayerRecord& p) {
+  game::Picture want = game::paintBoard(game::BoardScene{p.board, p.wealth, od::od_control.progName, od::od_control.boxChars, 0});
+  for (int row = 1; row <= game::kPictureRows; ++row)
+    for (int column = 1; column <= game::kPictureColumns; ++column) {
+      if (row == game::kMoveLineRow && column >= game::kMoveLineColumn) continue;
+      const game::Glyph g = want.at(row, column);
+      const od::kit::Cell& shown = od::kit::screen().cell(row, column);
+      const std::uint8_t attr = g.colour == game::Colour::Blank ? 0x00 : game::attributeOf(g.colour);
+      if (g.ch == ' ' ? shown.ch != ' ' || (shown.attr & 0x70) != (attr & 0x70) : shown.ch != g.ch || shown.attr != attr)
+        return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+TEST(BoardBytes, EveryStepOfAWonGameDecodesToTheModel) {
+  const CardBoard board = solvableDeal();
+  std::string keys;
+  for (const std::string& move : solveToKeys(board)) keys += move;
+  ASSERT_FALSE(keys.empty());
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    GameDoor game(CallerOptions{.ansi = true, .avatar = avatar});
+    game.saveBoard(board);
+    // A redraw early on and a look at the quit question in the middle.
+    game.door.keys("R" + keys.substr(0, 10) + "QG" + keys.substr(10));
+    StepWatchTerminal& watch = watchSteps();
+    int steps = 0, boardShown = 0;
+    std::string firstFault;
+    watch.beforeKey = [&] {
+      ++steps;
+      // Between moves the board is all there is; a question or notice covers part of it.
+      boardShown += showsBoard(game.player);
+      AnsiDecoder terminal(avatar);
+      terminal.feed(watch.output());
+      std::string faults = terminal.differencesFrom(od::kit::screen());
+      if (firstFault.empty() && !faults.empty()) firstFault = "before key " + std::to_string(steps) + ": " + faults;
+    };
+    int outcome = 0;
+    game.door.run([&] {
+      game::drawBoard();
+      outcome = game::playOneGame();
+    });
+    EXPECT_EQ(outcome, game::Won);
+    EXPECT_EQ(firstFault, "");
+    EXPECT_GT(steps, 100);
+    EXPECT_GT(boardShown, steps * 3 / 4);
+    EXPECT_TRUE(showsBoard(game.player));
+    AnsiDecoder terminal(avatar);
+    terminal.feed(watch.output());
+    EXPECT_EQ(terminal.differencesFrom(od::kit::screen()), "");
+  }
+}
