@@ -10,5 +10,5 @@ bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
 bash scripts/build.sh build-asan -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" --timeout 600)
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 echo "All tests passed."

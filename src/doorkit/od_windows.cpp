@@ -1,11 +1,13 @@
 // Boxes, windows and the saved screen. All of them are rows of cells painted through the
 // writer; taking a window away or restoring a saved screen sends only the cells that differ
 // from what the caller sees now.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "doorkit/od.h"
+#include "doorkit/session.h"
 #include "doorkit/writer.h"
 
 namespace od {
@@ -26,6 +28,10 @@ struct Window {
   int row, column;
   std::uint8_t attr;
 };
+
+// Windows still open. The kit owns them, so that one open when the run ends (the line dropped
+// during a question) is freed with the session.
+std::vector<std::unique_ptr<Window>> g_openWindows;
 
 bool validRectangle(int left, int top, int right, int bottom) {
   return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left < right && top < bottom;
@@ -112,12 +118,16 @@ void* od_window_create(int left, int top, int right, int bottom, const char* tit
   drawRows(out, left, top, rows);
   out.moveTo(top + 1, left + 1);
   out.setAttr(static_cast<std::uint8_t>(insideColour));
-  return window.release();
+  g_openWindows.push_back(std::move(window));
+  return g_openWindows.back().get();
 }
 
 bool od_window_remove(void* handle) {
-  if (!handle) return false;
-  std::unique_ptr<Window> window(static_cast<Window*>(handle));
+  auto open = std::find_if(g_openWindows.begin(), g_openWindows.end(),
+                           [&](const std::unique_ptr<Window>& w) { return w.get() == handle; });
+  if (open == g_openWindows.end()) return false;
+  std::unique_ptr<Window> window = std::move(*open);
+  g_openWindows.erase(open);
   kit::Writer out;
   // A plain caller's screen cannot be put back; its text stays as it scrolled by.
   if (!out.addressable()) return true;
@@ -162,3 +172,7 @@ bool od_restore_screen(void* buffer) {
 }
 
 }  // namespace od
+
+namespace od::kit {
+void forgetWindows() { g_openWindows.clear(); }
+}  // namespace od::kit

@@ -155,6 +155,7 @@ void resetSession() {
   setTerminal(nullptr);
   restoreSignalHandlers();
   screen() = ScreenModel{};
+  forgetWindows();
   resetInput();
   g_session.exiting = false;
   g_session.statusLine = 0;

@@ -17,6 +17,8 @@ void resetSession();
 // When set, od_exit throws od::DoorExit after running the before-exit callback instead of ending
 // the process. Tests set it.
 void setExitThrows(bool throws);
+// Frees the windows still open (a run that ended inside a question); resetSession calls it.
+void forgetWindows();
 
 // Ends the run through od_exit when the caller is gone (a failed write, EOF, SIGHUP, SIGTERM).
 // Every input call and od_sleep start with it (output calls only note the loss: the before-exit

@@ -3,6 +3,9 @@
 // Enter at the name prompt leaves without a trace in PLAYER.DAT.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 
@@ -22,13 +25,58 @@ TEST(BatchAndLocal, MaintainInAFreshDirectoryThenALocalStartTheSameDay) {
   EXPECT_EQ(date.substr(8), "\r\n");
   EXPECT_NE(dir.read("ZAB1.LOG").find("Running Maintenance"), std::string::npos);
 
+  {
+    // Same day: after the name, straight to the login, no second maintenance.
+    DoorProcess local(DoorProcess::Channel::Pty, dir.path, {"-L", "-N", "1"});
+    ASSERT_TRUE(local.waitFor("Please enter your name: ")) << local.output();
+    local.send("Jane Caller\r");
+    ASSERT_TRUE(local.waitFor("Would you like to join the Tournament")) << local.output();
+    EXPECT_EQ(local.output().find("daily maintenance"), std::string::npos);
+    local.send("N");
+    ASSERT_TRUE(local.waitFor("Press any key"));
+    local.send(" ");
+    EXPECT_EQ(local.wait(), 0);
+  }
+  EXPECT_EQ(dir.read("CURRENT.DAY"), std::string("\x01\x00", 2));
+  EXPECT_FALSE(dir.exists("PLAYER.DAT")) << "a caller who declined left a record";
+
+  // Enter alone at the name prompt ends the visit without touching the player file.
   DoorProcess local(DoorProcess::Channel::Pty, dir.path, {"-L", "-N", "1"});
   ASSERT_TRUE(local.waitFor("Please enter your name: ")) << local.output();
-  EXPECT_EQ(local.output().find("daily maintenance"), std::string::npos);
   local.send("\r");
   EXPECT_EQ(local.wait(), 0);
   EXPECT_FALSE(dir.exists("PLAYER.DAT"));
+}
+
+// Cron may start the program with its standard descriptors closed; the files it then opens must
+// not take their numbers and receive the console's text.
+TEST(BatchAndLocal, MaintainWithClosedStandardDescriptorsKeepsItsFilesClean) {
+  DoorDir dir;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path.c_str()) != 0) ::_exit(120);
+    ::close(0);
+    ::close(1);
+    ::close(2);
+    ::execl(KESTROVA_BINARY, KESTROVA_BINARY, "MAINTAIN", static_cast<char*>(nullptr));
+    ::_exit(121);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.read("CURRENT.DAY"), std::string("\x01\x00", 2));
+  EXPECT_EQ(dir.read("ZAB_KS_D.DAT").size(), 10u);
+  EXPECT_NE(dir.read("ZAB1.LOG").find("Running Maintenance"), std::string::npos);
+}
+
+// A batch run on the same machine as a caller on node 1 leaves that caller's presence file.
+TEST(BatchAndLocal, BatchRunLeavesTheNodeFilesOfACaller) {
+  DoorDir dir;
+  dir.write("ONLINE.1", std::string(36, 'x'));
+  DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
+  EXPECT_EQ(maintain.wait(), 0);
+  EXPECT_TRUE(dir.exists("ONLINE.1"));
 }
 
 TEST(BatchAndLocal, EmptyCommandLineListsTheOptions) {

@@ -120,6 +120,10 @@ void DoorProcess::send(const std::string& keys) {
   }
 }
 
+void DoorProcess::signal(int number) {
+  if (pid_ > 0 && !ended_) ::kill(pid_, number);
+}
+
 void DoorProcess::hangUp() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -24,6 +24,8 @@ class DoorProcess {
   bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void send(const std::string& keys);
   void hangUp();
+  // Sends a signal to the program, as a BBS does when the caller drops (SIGHUP, then SIGTERM).
+  void signal(int number);
   // Waits for the program to end; its exit code, or -1 when it had to be killed.
   int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -4,6 +4,8 @@
 // presence file goes and the player's record is written back.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "players/player_record.h"
@@ -33,12 +35,12 @@ std::string doorSys() {
   return text;
 }
 
-// Door mode up to the main menu, then the caller's line goes dead.
-void dropCallAtMainMenu(DoorProcess& door, const DoorDir& dir) {
+// Door mode up to the main menu, then the caller's line goes dead (or the BBS signals the door).
+void dropCallAtMainMenu(DoorProcess& door, const DoorDir& dir, int signal = 0) {
   ASSERT_TRUE(door.waitFor("Which: ")) << door.output();
   EXPECT_TRUE(dir.exists("ONLINE.1"));
-  door.hangUp();
-  door.wait();
+  if (signal) door.signal(signal); else door.hangUp();
+  EXPECT_EQ(door.wait(), 0);
   EXPECT_FALSE(dir.exists("ONLINE.1")) << "the exit routine did not run";
   std::string stored = dir.read("PLAYER.DAT");
   ASSERT_EQ(stored.size(), kPlayerRecordSize);
@@ -65,4 +67,15 @@ TEST(DoorStart, OnASocketNamedInDoor32) {
                               "\n38400\nSome BBS 1.0\n1\nJane Caller\nJane Caller\n100\n60\n1\n1\n");
   DoorProcess door(DoorProcess::Channel::Socket, dir.path, {"-D", dir.path, "-N", "1"});
   dropCallAtMainMenu(door, dir);
+}
+
+TEST(DoorStart, TerminatedByTheBbsTheExitRoutineStillRuns) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    DoorDir dir;
+    addReturningPlayer(dir);
+    dir.write("DOOR.SYS", doorSys());
+    DoorProcess door(DoorProcess::Channel::Pty, dir.path, {"-N", "1", "-D", dir.path + "DOOR.SYS"});
+    dropCallAtMainMenu(door, dir, signal);
+  }
 }
