@@ -164,6 +164,11 @@ PieceResult asciiPieces(std::string_view text) {
     // Trailing blanks show as nothing: they fill a short line and cover a last byte that would
     // store as leading white space.
     while (line.size() < kMinPieceText) line.push_back(' ');
+    if (!isStorablePiece(line) && line.size() >= 80) {
+      // The covering blank would be the 81st character and wrap the caller's screen.
+      return fail("line " + std::to_string(lineNo) + " fills 80 columns and ends in byte " +
+                  hexByte(static_cast<unsigned char>(line.back())) + ", which a library cannot store last there");
+    }
     if (!isStorablePiece(line) && line.size() < kMaxPieceText) line.push_back(' ');
     if (!isStorablePiece(line)) {
       return fail("line " + std::to_string(lineNo) + " starts with byte " +

@@ -156,11 +156,14 @@ TEST(ArtBuilder, RefusesWhatItCannotStore) {
       {"triple bar in an ASCII line", art::asciiPieces("ok\r\nbad \xf0\r\n")},
       {"stream of two bytes", art::streamPieces("ab")},
       {"ASCII line too long", art::asciiPieces(std::string(300, 'x'))},
+      {"80 columns ending in a spade", art::asciiPieces(std::string(79, '-') + "\x06")},
   };
   for (const Case& c : cases) {
     EXPECT_NE(c.result.error, "") << c.what;
     EXPECT_TRUE(c.result.pieces.empty()) << c.what;
   }
+  // One column shorter, the covering blank fits.
+  EXPECT_EQ(art::asciiPieces(std::string(78, '-') + "\x06").error, "");
   EXPECT_NE(art::checkScreenName("AB"), "");
   EXPECT_NE(art::checkScreenName("SIXTEEN_CHARS_XX"), "");
   EXPECT_NE(art::checkScreenName("ZAB 1"), "");
