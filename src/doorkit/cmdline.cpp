@@ -60,7 +60,9 @@ std::string commandLineHelp() {
          "  -D path  drop file (DOOR32.SYS, DOOR.SYS or DORINFOx.DEF) or its directory\n"
          "  -P dir   door directory holding the door's data files\n"
          "  -H n     socket handle of the caller's connection\n"
-         "  -?       this list\n";
+         "  -?       this list\n"
+         "A value follows its option or is attached to it (-N 1, -N1, -D/bbs/node1);\n"
+         "after / only a number is attached (/N1), so that a path is never an option.\n";
 }
 
 }  // namespace od::kit
