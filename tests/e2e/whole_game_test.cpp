@@ -51,32 +51,42 @@ TEST(WholeGame, SavedDealIsSolvedAndWonThroughTheKeys) {
   auto door = call(dir);
   ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
   ASSERT_TRUE(step(*door, "N", "Move:"));
-  ASSERT_TRUE(step(*door, "Q", "o back to the game"));
-  ASSERT_TRUE(step(*door, "S", "Come back when you want to continue."));
-  ASSERT_TRUE(step(*door, " ", "Which: "));
 
-  PlayerRecord saved = storedPlayer(dir);
-  ASSERT_EQ(saved.savedGame, 1);
-  EXPECT_EQ(saved.gamesPlayed, 1);
-  std::vector<std::string> moves = solveToKeys(saved.board);
-  ASSERT_FALSE(moves.empty()) << "the solver found no solution for this deal";
+  // Deals come from the clock; the test solver gives up on a few of them. Such a deal is given
+  // up as a player would: at the next visit the saved game is not continued and a new one dealt.
+  std::vector<std::string> moves;
+  int deals = 1;
+  for (;; ++deals) {
+    ASSERT_TRUE(step(*door, "Q", "o back to the game"));
+    ASSERT_TRUE(step(*door, "S", "Come back when you want to continue."));
+    ASSERT_TRUE(step(*door, " ", "Which: "));
+    PlayerRecord saved = storedPlayer(dir);
+    ASSERT_EQ(saved.savedGame, 1);
+    ASSERT_EQ(saved.gamesPlayed, deals);
+    moves = solveToKeys(saved.board);
+    ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
+    ASSERT_TRUE(step(*door, "N", "continue your saved game"));
+    if (!moves.empty()) break;
+    ASSERT_LT(deals, 6) << "the solver found no solution for six deals running";
+    ASSERT_TRUE(step(*door, "N", "Move:"));
+  }
 
-  ASSERT_TRUE(step(*door, "P", "Do you need instructions"));
-  ASSERT_TRUE(step(*door, "N", "continue your saved game"));
   ASSERT_TRUE(step(*door, "Y", "Move:"));
   std::string keys;
   for (const std::string& move : moves) keys += move;
-  ASSERT_TRUE(step(*door, keys, "Congratulations!  You won the game (100% Win Ratio).")) << door->output().substr(door->output().size() > 2000 ? door->output().size() - 2000 : 0);
+  const std::string won = "Congratulations!  You won the game (" + std::to_string(100 / deals) + "% Win Ratio).";
+  ASSERT_TRUE(step(*door, keys, won)) << door->output().substr(door->output().size() > 2000 ? door->output().size() - 2000 : 0);
   ASSERT_TRUE(step(*door, "N", "Which: "));
   ASSERT_TRUE(step(*door, "Q", "Press any key"));
   door->send(" ");
   EXPECT_EQ(door->wait(), 0);
 
-  PlayerRecord won = storedPlayer(dir);
-  EXPECT_EQ(won.wealth, 152u);
-  EXPECT_EQ(won.gamesWon, 1);
-  EXPECT_EQ(won.gamesPlayed, 1);
-  EXPECT_EQ(won.savedGame, 0);
+  // Only the won game brought cards home: the given-up deals were left before any move.
+  PlayerRecord after = storedPlayer(dir);
+  EXPECT_EQ(after.wealth, 152u);
+  EXPECT_EQ(after.gamesWon, 1);
+  EXPECT_EQ(after.gamesPlayed, deals);
+  EXPECT_EQ(after.savedGame, 0);
 }
 
 TEST(WholeGame, HangingUpInMidGameLeavesTheGameSavedForTheNextCall) {
