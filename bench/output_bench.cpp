@@ -1,6 +1,7 @@
-// Output costs a caller feels: bytes on the wire and time to show a 4 KB ANSI screen file, and
-// to draw a board-like screen of 52 card faces with a frame, labels and a pop-up window. Run
-// for ANSI and AVATAR callers; "bytes" is what one screen sends.
+// Output costs a caller feels: bytes on the wire and time to show a 4 KB ANSI screen file, to
+// draw a board-like screen of 52 card faces with a frame and labels, to open and remove a
+// pop-up window over it, and to bring the board back from a saved screen after a page of
+// instructions. Run for ANSI and AVATAR callers; "bytes" is what one screen sends.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -113,19 +114,45 @@ void BM_WindowOverBoard(benchmark::State& state) {
   const bool avatar = state.range(0) != 0;
   kit::VirtualTerminal* terminal = startCaller(avatar);
   drawBoard();
-  std::size_t bytes = 0;
+  std::size_t bytes = 0, openBytes = 0, removeBytes = 0;
   for (auto _ : state) {
     terminal->clearOutput();
     void* window = od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
+    openBytes = terminal->output().size();
     od_set_cursor(11, 7);
     od_set_attrib(3);
     _od_printf("Do you really want to quit this game (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?");
+    const std::size_t beforeRemove = terminal->output().size();
     od_window_remove(window);
+    bytes = terminal->output().size();
+    removeBytes = bytes - beforeRemove;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["open_bytes"] = static_cast<double>(openBytes);
+  state.counters["remove_bytes"] = static_cast<double>(removeBytes);
+  kit::resetSession();
+}
+BENCHMARK(BM_WindowOverBoard)->ArgName("avatar")->Arg(0)->Arg(1);
+
+// The board saved, a page of instructions shown over it, and the board put back.
+void BM_RestoreBoard(benchmark::State& state) {
+  const bool avatar = state.range(0) != 0;
+  kit::VirtualTerminal* terminal = startCaller(avatar);
+  drawBoard();
+  static unsigned char saved[kScreenBufferSize];
+  od_save_screen(saved);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    od_clr_scr();
+    for (int line = 0; line < 18; ++line)
+      _od_printf("`bright cyan`%2d`cyan` Move a card by its column number, then the column to put it on.\r\n", line + 1);
+    terminal->clearOutput();
+    od_restore_screen(saved);
     bytes = terminal->output().size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   kit::resetSession();
 }
-BENCHMARK(BM_WindowOverBoard)->ArgName("avatar")->Arg(0)->Arg(1);
+BENCHMARK(BM_RestoreBoard)->ArgName("avatar")->Arg(0)->Arg(1);
 
 }  // namespace

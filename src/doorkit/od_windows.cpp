@@ -1,6 +1,6 @@
-// Boxes, windows and the saved screen. All of them are rows of cells painted through the
-// writer; taking a window away or restoring a saved screen sends only the cells that differ
-// from what the caller sees now.
+// Boxes, windows and the saved screen. All of them are cells painted through the writer;
+// taking a window away or restoring a saved screen sends only the cells that differ from what
+// the caller sees now.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -78,9 +78,29 @@ void drawRows(kit::Writer& out, int left, int top, const std::vector<std::vector
   }
 }
 
-void paintScreen(kit::Writer& out, const Cell* cells, int left, int top, int right, int bottom) {
-  const int width = right - left + 1;
-  for (int r = top; r <= bottom; ++r) out.paintRow(r, left, cells + (r - top) * width, width, true);
+// Puts the rows of cells at (left, top), sending only what the caller does not see already, in
+// whatever order and with whatever clears cost the fewest bytes. A blank counts as showing when
+// the screen has a blank of its background there: a space's foreground cannot be seen, except
+// where the cursor will stand (some terminals draw the cursor in the cell's foreground), so
+// that cell gets exactly what is asked.
+void paintRect(kit::Writer& out, int left, int top, const std::vector<std::vector<Cell>>& rows, int cursorRow,
+               int cursorColumn) {
+  std::vector<kit::Writer::Spot> spots;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < rows[i].size(); ++j) {
+      const int r = top + static_cast<int>(i), c = left + static_cast<int>(j);
+      const Cell& cell = rows[i][j];
+      const bool underCursor = r == cursorRow && c == cursorColumn;
+      spots.push_back(kit::Writer::Spot{r, c, cell, cell.ch == ' ' && !underCursor});
+    }
+  out.paintSpots(spots.data(), static_cast<int>(spots.size()));
+}
+
+// The saved cells of a rectangle, row by row, as rows.
+std::vector<std::vector<Cell>> rowsOf(const Cell* cells, int width, int height) {
+  std::vector<std::vector<Cell>> rows;
+  for (int r = 0; r < height; ++r) rows.emplace_back(cells + r * width, cells + (r + 1) * width);
+  return rows;
 }
 
 }  // namespace
@@ -115,7 +135,11 @@ void* od_window_create(int left, int top, int right, int bottom, const char* tit
       rows.front()[static_cast<std::size_t>(start) + i] =
           Cell{static_cast<unsigned char>(text[i]), static_cast<std::uint8_t>(titleColour)};
   }
-  drawRows(out, left, top, rows);
+  if (out.addressable()) {
+    paintRect(out, left, top, rows, top + 1, left + 1);
+  } else {
+    drawRows(out, left, top, rows);
+  }
   out.moveTo(top + 1, left + 1);
   out.setAttr(static_cast<std::uint8_t>(insideColour));
   g_openWindows.push_back(std::move(window));
@@ -131,7 +155,9 @@ bool od_window_remove(void* handle) {
   kit::Writer out;
   // A plain caller's screen cannot be put back; its text stays as it scrolled by.
   if (!out.addressable()) return true;
-  paintScreen(out, window->under.data(), window->left, window->top, window->right, window->bottom);
+  paintRect(out, window->left, window->top,
+            rowsOf(window->under.data(), window->right - window->left + 1, window->bottom - window->top + 1),
+            window->row, window->column);
   out.moveTo(window->row, window->column);
   out.setAttr(window->attr);
   return true;
@@ -165,7 +191,7 @@ bool od_restore_screen(void* buffer) {
   if (!out.addressable()) return false;
   std::vector<Cell> cells(kScreenRows * kScreenColumns);
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = Cell{in[2 * i], in[2 * i + 1]};
-  paintScreen(out, cells.data(), 1, 1, kScreenColumns, kScreenRows);
+  paintRect(out, 1, 1, rowsOf(cells.data(), kScreenColumns, kScreenRows), in[kCellBytes], in[kCellBytes + 1]);
   out.moveTo(in[kCellBytes], in[kCellBytes + 1]);
   out.setAttr(in[kCellBytes + 2]);
   return true;

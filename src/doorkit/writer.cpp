@@ -193,44 +193,131 @@ namespace od::kit {
 namespace {
 
 bool blankGlyph(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-std::uint8_t background(std::uint8_t attr) { return attr & 0x70; }
+// What a blank shows: its background, and the blink bit, which some terminals show as a bright
+// background.
+std::uint8_t background(std::uint8_t attr) { return attr & 0xF0; }
 bool bright(std::uint8_t attr) { return attr & 0x88; }
 
-bool showing(const ScreenModel& m, const Writer::Spot& s) {
-  const Cell& now = m.cell(s.row, s.column);
+// Whether a cell showing `now` looks as the spot asks.
+bool showing(const Cell& now, const Writer::Spot& s) {
   if (now == s.cell) return true;
   return s.anyForeground && blankGlyph(now.ch) && background(now.attr) == background(s.cell.attr);
 }
+bool showing(const ScreenModel& m, const Writer::Spot& s) { return showing(m.cell(s.row, s.column), s); }
+
+// Cells passed over are sent again rather than stepped over only when they are this few.
+constexpr int kMaxBridge = 8;
 
 // More colours than this are not tried in every order, only in a few likely ones.
 constexpr std::size_t kMaxPermutedColours = 4;
 
 }  // namespace
 
-// Sends the spots in the order given, runs of one cell side by side as one repeat.
-void Writer::emitSpots(const std::vector<Spot>& spots, bool flexibleBlanks) {
-  for (std::size_t i = 0; i < spots.size();) {
-    const Spot& s = spots[i];
+// What each cell of the screen is to show once the spots are painted: the last spot given for
+// it, or else what it shows now.
+class PaintTarget {
+ public:
+  PaintTarget(const ScreenModel& m, const std::vector<Writer::Spot>& spots) : model_(m) {
+    for (const Writer::Spot& s : spots) index_[s.row - 1][s.column - 1] = &s;
+  }
+  bool isLast(const Writer::Spot& s) const { return index_[s.row - 1][s.column - 1] == &s; }
+  // The cell, and whether only its background matters.
+  Writer::Spot at(int row, int column) const {
+    if (const Writer::Spot* s = index_[row - 1][column - 1]) return *s;
+    return Writer::Spot{row, column, model_.cell(row, column), false};
+  }
+
+ private:
+  const ScreenModel& model_;
+  const Writer::Spot* index_[kScreenRows][kScreenColumns] = {};
+};
+
+namespace {
+
+// The first column from which the row is to be blank in one colour right to its end, and that
+// colour (a flexible spot when only the background is fixed); 0 when the last cell is not.
+int blankTail(const PaintTarget& wanted, int row, Writer::Spot& colour) {
+  int from = 0;
+  bool exact = false, any = false;
+  for (int c = kScreenColumns; c >= 1; --c) {
+    const Writer::Spot w = wanted.at(row, c);
+    if (!blankGlyph(w.cell.ch)) break;
+    if (any && background(w.cell.attr) != background(colour.cell.attr)) break;
+    if (!w.anyForeground) {
+      if (exact && w.cell.attr != colour.cell.attr) break;
+      colour.cell.attr = w.cell.attr;
+      exact = true;
+    } else if (!any) {
+      colour.cell.attr = w.cell.attr;
+    }
+    any = true;
+    from = c;
+  }
+  colour.cell.ch = ' ';
+  colour.anyForeground = !exact;
+  return from;
+}
+
+}  // namespace
+
+// Sends the steps in the order given, runs of one cell side by side as one repeat.
+void Writer::emitSteps(const std::vector<Step>& steps, const PaintTarget& target) {
+  for (std::size_t i = 0; i < steps.size();) {
+    const Spot& s = steps[i].spot;
     std::uint8_t attr = s.cell.attr;
     const int terminal = model_.terminalAttr();
-    if (flexibleBlanks && s.anyForeground && terminal >= 0 &&
-        background(static_cast<std::uint8_t>(terminal)) == background(attr))
+    if (s.anyForeground && terminal >= 0 && background(static_cast<std::uint8_t>(terminal)) == background(attr))
       attr = static_cast<std::uint8_t>(terminal);
-    std::size_t run = 1;
-    while (i + run < spots.size() && spots[i + run].row == s.row && spots[i + run].column == s.column + static_cast<int>(run) &&
-           spots[i + run].cell.ch == s.cell.ch &&
-           (spots[i + run].cell.attr == attr || (spots[i + run].anyForeground && background(spots[i + run].cell.attr) == background(attr))))
-      ++run;
+    bridge(s.row, s.column, target);
     moveTo(s.row, s.column);
     setAttr(attr);
-    repeat(s.cell.ch, static_cast<int>(run));
-    i += run;
+    if (steps[i].clearToEnd) {
+      clearToEndOfLine();
+      ++i;
+      continue;
+    }
+    // The run takes the next steps while they are its cell side by side, and cells between them
+    // that look right with the run's cell too.
+    const Cell sent{s.cell.ch, attr};
+    std::size_t next = i + 1;
+    int length = 1;
+    for (int c = s.column + 1; c <= kScreenColumns && c - (s.column + length) < kMaxBridge; ++c) {
+      const Spot* step = next < steps.size() && !steps[next].clearToEnd ? &steps[next].spot : nullptr;
+      if (step && step->row == s.row && step->column == c && showing(sent, *step)) {
+        ++next;
+        length = c - s.column + 1;
+      } else if (!showing(sent, target.at(s.row, c))) {
+        break;
+      }
+    }
+    repeat(s.cell.ch, length);
+    i = next;
   }
+}
+
+// A short way right along the row can be cheaper sent as the cells passed over, when each of
+// them looks as it is to look once sent again in the terminal's colour.
+void Writer::bridge(int row, int column, const PaintTarget& target) {
+  const int terminal = model_.terminalAttr();
+  if (!model_.cursorCertain() || model_.cursorRow() != row || terminal < 0) return;
+  const int from = model_.cursorColumn();
+  if (column <= from || column - from > kMaxBridge) return;
+  std::string glyphs;
+  for (int c = from; c < column; ++c) {
+    unsigned char ch = model_.ch(row, c);
+    if (blankGlyph(ch)) ch = ' ';
+    if (!(ch >= 0x20 && ch < 0x7F) && !(ch >= 0x80 && ch < 0xFF)) return;
+    if (!showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) return;
+    glyphs.push_back(static_cast<char>(ch));
+  }
+  if (glyphs.size() >= cursorMove(model_, encoder_, row, column).size()) return;
+  model_.setAttr(static_cast<std::uint8_t>(terminal));
+  text(glyphs);
 }
 
 void Writer::paintSpots(const Spot* spots, int count) {
   const std::uint8_t pen = model_.currentAttr();
-  std::vector<Spot> todo;
+  std::vector<Spot> given;
   for (int i = 0; i < count; ++i) {
     Spot s = spots[i];
     if (s.row < 1 || s.row > kScreenRows || s.column < 1 || s.column > kScreenColumns) continue;
@@ -242,53 +329,87 @@ void Writer::paintSpots(const Spot* spots, int count) {
       text(std::string_view(reinterpret_cast<const char*>(&s.cell.ch), 1));
       continue;
     }
-    if (!showing(model_, s)) todo.push_back(s);
+    given.push_back(s);
   }
+  // A cell given twice is to show the last one.
+  const PaintTarget wanted(model_, given);
+  std::vector<Spot> todo;
+  for (const Spot& s : given)
+    if (wanted.isLast(s) && !showing(model_, s)) todo.push_back(s);
   if (todo.empty()) {
     model_.setAttr(pen);
     return;
   }
-  std::stable_sort(todo.begin(), todo.end(), [](const Spot& a, const Spot& b) {
+  std::sort(todo.begin(), todo.end(), [](const Spot& a, const Spot& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
   });
 
-  // The candidate orders: as the rows run, and colour by colour in several orders of colours.
-  std::vector<std::vector<Spot>> orders{todo};
-  std::vector<std::uint8_t> colours;
-  for (const Spot& s : todo)
-    if (!s.anyForeground && std::find(colours.begin(), colours.end(), s.cell.attr) == colours.end())
-      colours.push_back(s.cell.attr);
-  auto byColour = [&](const std::vector<std::uint8_t>& sequence) {
-    std::vector<Spot> order;
-    std::vector<bool> taken(todo.size(), false);
-    for (std::uint8_t colour : sequence)
-      for (std::size_t i = 0; i < todo.size(); ++i) {
-        const Spot& s = todo[i];
-        // A blank that may have any foreground goes with the first colour of its background.
-        bool fits = s.anyForeground ? background(s.cell.attr) == background(colour) : s.cell.attr == colour;
-        if (fits && !taken[i]) {
-          Spot placed = s;
-          placed.cell.attr = colour;
-          placed.anyForeground = false;
-          order.push_back(placed);
-          taken[i] = true;
-        }
+  // The work as it stands, and again with each row's blank end as one clear where it has one.
+  std::vector<Step> plain, cleared;
+  for (std::size_t i = 0; i < todo.size();) {
+    const int row = todo[i].row;
+    Spot tail{};
+    const int from = blankTail(wanted, row, tail);
+    bool clearing = false;
+    for (; i < todo.size() && todo[i].row == row; ++i) {
+      plain.push_back(Step{todo[i], false});
+      if (from == 0 || todo[i].column < from) {
+        cleared.push_back(Step{todo[i], false});
+      } else if (!clearing) {
+        // The first cell to paint in the blank end starts the clear; it covers the rest.
+        tail.row = row;
+        tail.column = todo[i].column;
+        cleared.push_back(Step{tail, true});
+        clearing = true;
       }
-    for (std::size_t i = 0; i < todo.size(); ++i)
-      if (!taken[i]) order.push_back(todo[i]);
-    orders.push_back(std::move(order));
-  };
-  if (colours.size() > 1) {
-    std::vector<std::uint8_t> sequence = colours;
-    if (sequence.size() <= kMaxPermutedColours) {
-      std::sort(sequence.begin(), sequence.end());
-      do byColour(sequence);
-      while (std::next_permutation(sequence.begin(), sequence.end()));
-    } else {
-      byColour(sequence);
-      // Bright and blinking colours last: turning them off costs a full reset in ANSI.
-      std::stable_partition(sequence.begin(), sequence.end(), [](std::uint8_t a) { return !bright(a); });
-      byColour(sequence);
+    }
+  }
+  std::vector<std::vector<Step>> bases{plain};
+  if (cleared.size() < plain.size() ||
+      std::any_of(cleared.begin(), cleared.end(), [](const Step& s) { return s.clearToEnd; }))
+    bases.push_back(cleared);
+
+  // The candidate orders of each: as the rows run, and colour by colour in several orders of
+  // colours.
+  std::vector<std::vector<Step>> orders;
+  for (const std::vector<Step>& base : bases) {
+    orders.push_back(base);
+    std::vector<std::uint8_t> colours;
+    for (const Step& s : base)
+      if (!s.spot.anyForeground && std::find(colours.begin(), colours.end(), s.spot.cell.attr) == colours.end())
+        colours.push_back(s.spot.cell.attr);
+    auto byColour = [&](const std::vector<std::uint8_t>& sequence) {
+      std::vector<Step> order;
+      std::vector<bool> taken(base.size(), false);
+      for (std::uint8_t colour : sequence)
+        for (std::size_t i = 0; i < base.size(); ++i) {
+          const Spot& s = base[i].spot;
+          // A blank that may have any foreground goes with the first colour of its background.
+          bool fits = s.anyForeground ? background(s.cell.attr) == background(colour) : s.cell.attr == colour;
+          if (fits && !taken[i]) {
+            Step placed = base[i];
+            placed.spot.cell.attr = colour;
+            placed.spot.anyForeground = false;
+            order.push_back(placed);
+            taken[i] = true;
+          }
+        }
+      for (std::size_t i = 0; i < base.size(); ++i)
+        if (!taken[i]) order.push_back(base[i]);
+      orders.push_back(std::move(order));
+    };
+    if (colours.size() > 1) {
+      std::vector<std::uint8_t> sequence = colours;
+      if (sequence.size() <= kMaxPermutedColours) {
+        std::sort(sequence.begin(), sequence.end());
+        do byColour(sequence);
+        while (std::next_permutation(sequence.begin(), sequence.end()));
+      } else {
+        byColour(sequence);
+        // Bright and blinking colours last: turning them off costs a full reset in ANSI.
+        std::stable_partition(sequence.begin(), sequence.end(), [](std::uint8_t a) { return !bright(a); });
+        byColour(sequence);
+      }
     }
   }
 
@@ -297,7 +418,7 @@ void Writer::paintSpots(const Spot* spots, int count) {
   for (std::size_t k = 0; k < orders.size(); ++k) {
     ScreenModel trial = model_;
     Writer dry(trial, mode_);
-    dry.emitSpots(orders[k], k == 0);
+    dry.emitSteps(orders[k], wanted);
     const std::size_t size = dry.out_.size();
     dry.out_.clear();
     if (k == 0 || size < bestSize) {
@@ -305,7 +426,7 @@ void Writer::paintSpots(const Spot* spots, int count) {
       bestSize = size;
     }
   }
-  emitSpots(orders[best], best == 0);
+  emitSteps(orders[best], wanted);
   model_.setAttr(pen);
 }
 

@@ -22,6 +22,8 @@
 
 namespace od::kit {
 
+class PaintTarget;
+
 class Writer {
  public:
   // On the caller's screen model, in the caller's terminal mode.
@@ -55,16 +57,20 @@ class Writer {
   void paintRow(int row, int column, const Cell* cells, int count, bool onlyChanged);
 
   // One cell to put anywhere on the screen. A blank marked anyForeground only needs its
-  // background: a space in any foreground of that background will do.
+  // background (and blink, which some terminals show as a bright background): a space in any
+  // foreground of those will do.
   struct Spot {
     int row, column;
     Cell cell;
     bool anyForeground = false;
   };
-  // Puts the spots on the screen, skipping those already showing. The cells may go out in any
-  // order: the writer tries row by row and colour by colour (cells of one colour sent together,
-  // with cursor moves between) and sends the shortest. Plain callers get the characters in the
-  // order given, as text. Afterwards the cursor is wherever the last cell left it.
+  // Puts the spots on the screen, skipping those already showing; a cell given twice gets the
+  // last. The cells may go out in any order: the writer tries row by row and colour by colour
+  // (cells of one colour sent together, with cursor moves between), each with and without a
+  // clear to the end of the line where a row is to end in blanks of one colour, and sends the
+  // shortest. A few cells passed over may be sent again instead of moving over them, when that
+  // leaves them looking as they are to look. Plain callers get the characters in the order
+  // given, as text. Afterwards the cursor is wherever the last cell left it.
   void paintSpots(const Spot* spots, int count);
 
   // Sends the bytes gathered so far.
@@ -76,7 +82,13 @@ class Writer {
   void glyph(unsigned char ch);
   void syncAttr();
   void appendRaw(std::string_view bytes);
-  void emitSpots(const std::vector<Spot>& spots, bool flexibleBlanks);
+  // A spot to send, or with clearToEnd a clear from it to the end of its row in its colour.
+  struct Step {
+    Spot spot;
+    bool clearToEnd = false;
+  };
+  void emitSteps(const std::vector<Step>& steps, const PaintTarget& target);
+  void bridge(int row, int column, const PaintTarget& target);
 
   ScreenModel& model_;
   TerminalMode mode_;

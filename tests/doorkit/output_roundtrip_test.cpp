@@ -66,6 +66,21 @@ void scene() {
   _od_printf("`magenta`\xFFnbsp");
 }
 
+// The first cell where the two screens look different to a caller: another glyph, or another
+// colour, where for a blank only its background (and blink) counts. "" when they look alike.
+std::string looksDifferent(const kit::ScreenModel& a, const kit::ScreenModel& b) {
+  for (int r = 1; r <= kit::kScreenRows; ++r)
+    for (int c = 1; c <= kit::kScreenColumns; ++c) {
+      const kit::Cell& x = a.cell(r, c);
+      const kit::Cell& y = b.cell(r, c);
+      const std::uint8_t shown = x.ch == ' ' ? 0xF0 : 0xFF;
+      if (x.ch != y.ch || (x.attr & shown) != (y.attr & shown))
+        return std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(x.ch) + "/" +
+               std::to_string(x.attr) + " shows as " + std::to_string(y.ch) + "/" + std::to_string(y.attr);
+    }
+  return "";
+}
+
 }  // namespace
 
 TEST(OutputRoundTrip, TerminalShowsTheModelForAnsiAndAvatarCallers) {
@@ -104,7 +119,7 @@ TEST(OutputRoundTrip, WindowRemovedLeavesTheScreenAsBefore) {
     EXPECT_EQ(door.ch(10, 5), 0xDA);
     EXPECT_EQ(door.ch(13, 75), 0xBC);
     EXPECT_EQ(door.attr(10, 5), 9);
-    EXPECT_EQ(door.attr(12, 40), 0);
+    EXPECT_EQ(door.attr(12, 40) & 0xF0, 0);  // inside: blank on black
     door.terminal().clearOutput();
     ASSERT_TRUE(od_window_remove(window));
     // Only what differs went out: rows 10 to 13 hold 22 to 28 characters of text from column 5
@@ -113,8 +128,7 @@ TEST(OutputRoundTrip, WindowRemovedLeavesTheScreenAsBefore) {
     EXPECT_LT(door.sent().size(), 200u) << testing::PrintToString(door.sent());
 
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(door.row(r), before.rowText(r)) << r;
-    for (int r = 10; r <= 13; ++r)
-      for (int c = 5; c <= 75; ++c) ASSERT_EQ(door.attr(r, c), before.attr(r, c)) << r << "," << c;
+    EXPECT_EQ(looksDifferent(before, od::kit::screen()), "");
     EXPECT_EQ(od::kit::screen().cursorRow(), 17);
     EXPECT_EQ(od::kit::screen().cursorColumn(), 33);
     // The colour comes back too: the next text is brown without being asked.
@@ -201,10 +215,69 @@ TEST(OutputRoundTrip, PaintedCellsLandAsAskedAndSkipWhatShows) {
     od_paint_cells(&other, 1);
     EXPECT_NE(door.sent(), "");
     EXPECT_EQ(door.attr(4, 1) & 0x70, 0x00);
+    // A cell given twice shows the last one, whatever order the cells go out in.
+    PaintCell twice[3] = {{6, 5, 'x', 0x1F, false}, {6, 9, 'y', 0x2E, false}, {6, 5, 'z', 0x2E, false}};
+    od_paint_cells(twice, 3);
+    EXPECT_EQ(door.ch(6, 5), 'z');
+    EXPECT_EQ(door.attr(6, 5), 0x2E);
   }
   // A plain caller gets the characters in the order given.
   DoorHarness plain(CallerOptions{.ansi = false});
   PaintCell text[3] = {{5, 9, 'a', 0x0F, false}, {5, 2, 'b', 0x74, false}, {5, 3, ' ', 0x03, true}};
   od_paint_cells(text, 3);
   EXPECT_EQ(plain.sent(), "ab ");
+}
+
+// A window over a board and a saved board brought back: the caller sees what was there, the
+// cell under the cursor exactly (a terminal may draw the cursor in its foreground), and what
+// went out decodes to the kit's model. Blanks that look alike cost nothing, blinking blanks are
+// not taken for steady ones.
+TEST(OutputRoundTrip, BoardComesBackAsItLookedUnderWindowsAndRestores) {
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+    useProgramBoxChars();
+    od_clr_scr();
+    _od_printf("`cyan`");
+    od_draw_box(1, 1, 75, 23);
+    for (int row = 3; row <= 14; ++row) {
+      cardLine(row, 2, row % 2 ? "\x03 \x04" : " \x05 ");
+      cardLine(row, 18, "K\xC6\xB5");
+    }
+    od_set_cursor(12, 40);
+    _od_printf("`blue on black flashing`   ``");  // blinking blanks
+    od_set_cursor(11, 30);
+    _od_printf("`yellow`");
+    _od_printf(" ");  // a yellow blank, the cursor on the next one
+    od_set_cursor(11, 31);
+    _od_printf("`yellow` ");
+    od_set_cursor(11, 31);
+    const kit::ScreenModel board = kit::screen();
+
+    void* window = od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(door.attr(11, 60), 0x03) << "a blank on black already shows the inside";
+    EXPECT_EQ(door.attr(12, 41) & 0xF0, 0x00) << "a blinking blank does not";
+    od_set_cursor(11, 7);
+    od_set_attrib(3);
+    _od_printf("Do you really want to quit this game (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?");
+    ASSERT_TRUE(od_window_remove(window));
+    EXPECT_EQ(looksDifferent(board, kit::screen()), "");
+    EXPECT_EQ(door.attr(11, 31), 0x0E);
+    EXPECT_EQ(door.attr(12, 41), 0x81);
+    EXPECT_EQ(kit::screen().cursorRow(), 11);
+    EXPECT_EQ(kit::screen().cursorColumn(), 31);
+
+    unsigned char saved[kScreenBufferSize];
+    ASSERT_TRUE(od_save_screen(saved));
+    od_clr_scr();
+    for (int line = 1; line <= 20; ++line) _od_printf("`bright cyan`%d`cyan` instructions, line by line\r\n", line);
+    ASSERT_TRUE(od_restore_screen(saved));
+    EXPECT_EQ(looksDifferent(board, kit::screen()), "");
+    EXPECT_EQ(door.attr(11, 31), 0x0E);
+
+    AnsiDecoder terminal(avatar);
+    terminal.feed(door.sent());
+    EXPECT_EQ(terminal.differencesFrom(kit::screen()), "");
+  }
 }
