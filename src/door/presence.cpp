@@ -2,9 +2,9 @@
 #include "door/presence.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include "doorkit/od.h"
+#include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 #include "players/share_open.h"
@@ -20,10 +20,9 @@ void writePresenceFile() {
   if (fd < 0) return;
   std::uint8_t record[kPlayerRecordSize];
   encodePlayerRecord(players::currentPlayer, record);
-  ::lseek(fd, 0, SEEK_SET);
-  ssize_t written = ::write(fd, record, 36);
-  (void)written;  // a presence file that cannot be written only hides this node from "who is on"
-  ::close(fd);
+  // A presence file that cannot be written only hides this node from "who is on".
+  platform::writeAt(fd, 0, record, 36);
+  platform::closeDescriptor(fd);
 }
 
 }  // namespace door

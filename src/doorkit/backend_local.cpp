@@ -1,9 +1,8 @@
 // The sysop's own console.
-#include <unistd.h>
-
 #include "doorkit/backends.h"
-#include "doorkit/cp437.h"
 #include "doorkit/fd_terminal.h"
+#include "platform/locale.h"
+#include "platform/tty.h"
 
 namespace od::kit {
 
@@ -11,9 +10,9 @@ std::unique_ptr<Terminal> backend_local(int inFd, int outFd) {
   FdOptions options;
   // Without a tty nobody can type: a wait for a key must not hang a batch run started by an
   // event, so reading reports a hang-up at once.
-  options.input = ::isatty(inFd) == 1;
-  options.plainOutput = ::isatty(outFd) != 1;
-  options.utf8Output = localeIsUtf8();
+  options.input = platform::isTerminal(inFd);
+  options.plainOutput = !platform::isTerminal(outFd);
+  options.utf8Output = platform::localeIsUtf8();
   // Output is only the sysop's view: a cron job whose output goes nowhere must still do its work.
   // A sysop who closes the terminal is noticed by the hang-up signal and the end of the input.
   options.outputMayFail = true;

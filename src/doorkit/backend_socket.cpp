@@ -1,9 +1,7 @@
 // The caller's inherited telnet socket.
-#include <sys/socket.h>
-#include <sys/stat.h>
-
 #include "doorkit/backends.h"
 #include "doorkit/fd_terminal.h"
+#include "platform/channel.h"
 
 namespace od::kit {
 
@@ -14,9 +12,6 @@ std::unique_ptr<Terminal> backend_socket(int fd) {
   return std::make_unique<FdTerminal>(fd, fd, options);
 }
 
-bool isSocket(int fd) {
-  struct stat st{};
-  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-}
+bool isSocket(int fd) { return platform::isSocket(fd); }
 
 }  // namespace od::kit

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
+
+#include "platform/compare_nocase.h"
 
 namespace od::kit {
 namespace {
@@ -18,7 +19,7 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-bool same(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+bool same(const std::string& a, const char* b) { return platform::compareNoCase(a.c_str(), b) == 0; }
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 #include "doorkit/cp437.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace od::kit {
 namespace {
@@ -56,18 +55,6 @@ std::string cp437ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (unsigned char b : bytes) out += cp437ToUtf8(b);
   return out;
-}
-
-bool localeIsUtf8() {
-  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  for (const char* name : names) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string text(value);
-    for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return text.find("UTF-8") != std::string::npos || text.find("UTF8") != std::string::npos;
-  }
-  return false;
 }
 
 }  // namespace od::kit

@@ -11,7 +11,4 @@ namespace od::kit {
 std::string cp437ToUtf8(unsigned char byte);
 std::string cp437ToUtf8(std::string_view bytes);
 
-// True when the locale the program runs in (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
-bool localeIsUtf8();
-
 }  // namespace od::kit

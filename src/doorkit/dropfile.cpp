@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <strings.h>
 #include <vector>
 
+#include "platform/compare_nocase.h"
 #include "platform/paths.h"
 
 namespace od::kit {
@@ -45,7 +45,7 @@ int clampTimeLeft(int minutes) { return std::clamp(minutes, kMinTimeLeft, kMaxTi
 
 std::string joinName(const std::string& first, const std::string& last) {
   // Some BBS packages repeat a one-word name as the last name.
-  if (last.empty() || ::strcasecmp(first.c_str(), last.c_str()) == 0) return first;
+  if (last.empty() || platform::compareNoCase(first.c_str(), last.c_str()) == 0) return first;
   if (first.empty()) return last;
   return first + " " + last;
 }
@@ -74,7 +74,7 @@ DropInfo parseDoor32(const std::vector<std::string>& lines) {
 DropInfo parseDoorSys(const std::vector<std::string>& lines) {
   DropInfo info;
   const std::string& port = line(lines, 1);
-  info.comm = ::strncasecmp(port.c_str(), "COM0", 4) == 0 || port.empty() ? CommType::Local : CommType::Serial;
+  info.comm = platform::compareNoCase(port.c_str(), "COM0", 4) == 0 || port.empty() ? CommType::Local : CommType::Serial;
   info.node = std::max(0, number(line(lines, 4), 0));
   info.userName = info.realName = line(lines, 10);
   int minutes = number(line(lines, 19), -1);
@@ -84,8 +84,8 @@ DropInfo parseDoorSys(const std::vector<std::string>& lines) {
   }
   info.timeLeftMinutes = clampTimeLeft(minutes);
   const std::string& graphics = line(lines, 20);
-  if (::strcasecmp(graphics.c_str(), "GR") == 0) info.ansi = true;
-  else if (::strcasecmp(graphics.c_str(), "RIP") == 0) info.ansi = info.rip = true;
+  if (platform::compareNoCase(graphics.c_str(), "GR") == 0) info.ansi = true;
+  else if (platform::compareNoCase(graphics.c_str(), "RIP") == 0) info.ansi = info.rip = true;
   info.sysopName = line(lines, 35);
   return info;
 }
@@ -95,7 +95,7 @@ DropInfo parseDorInfo(const std::vector<std::string>& lines) {
   info.bbsName = line(lines, 1);
   info.sysopName = joinName(line(lines, 2), line(lines, 3));
   const std::string& port = line(lines, 4);
-  std::string portNumber = ::strncasecmp(port.c_str(), "COM", 3) == 0 ? port.substr(3) : port;
+  std::string portNumber = platform::compareNoCase(port.c_str(), "COM", 3) == 0 ? port.substr(3) : port;
   info.comm = number(portNumber, 0) == 0 ? CommType::Local : CommType::Serial;
   info.userName = info.realName = joinName(line(lines, 7), line(lines, 8));
   info.ansi = number(line(lines, 10), 0) >= 1;
@@ -104,7 +104,7 @@ DropInfo parseDorInfo(const std::vector<std::string>& lines) {
 }
 
 bool sameNameNoCase(std::string_view name, std::string_view wanted) {
-  return name.size() == wanted.size() && ::strncasecmp(name.data(), wanted.data(), name.size()) == 0;
+  return name.size() == wanted.size() && platform::compareNoCase(name.data(), wanted.data(), name.size()) == 0;
 }
 
 std::string baseName(const std::string& path) {
@@ -167,8 +167,8 @@ bool dropFormatFromName(std::string_view fileName, DropFormat& format) {
     format = DropFormat::DoorSys;
     return true;
   }
-  if (fileName.size() >= 12 && ::strncasecmp(fileName.data(), "DORINFO", 7) == 0 &&
-      ::strncasecmp(fileName.data() + fileName.size() - 4, ".DEF", 4) == 0) {
+  if (fileName.size() >= 12 && platform::compareNoCase(fileName.data(), "DORINFO", 7) == 0 &&
+      platform::compareNoCase(fileName.data() + fileName.size() - 4, ".DEF", 4) == 0) {
     format = DropFormat::DorInfo;
     return true;
   }

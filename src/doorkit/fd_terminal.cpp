@@ -1,57 +1,34 @@
 // Reading and writing the caller's line on file descriptors.
 //
-// Raw mode: a BBS often leaves the pty in cooked mode (echo, line buffering, CR/LF translation);
-// the door would then see keys only after Enter and the caller would see every key twice. So
-// ECHO, ICANON, ISIG, IEXTEN, IXON and ICRNL go off, and OPOST too, since the door sends its own
-// CR LF. The settings found are put back by restore().
-//
-// A hang-up is EOF, EIO, ECONNRESET or any other read error, and any failed write (EPIPE).
+// The line is put into raw mode when it is a terminal (the BBS may have left it cooked) and
+// handed back as it was found by restore(). A hang-up is EOF or a read error, and any failed
+// write (EPIPE).
 #include "doorkit/fd_terminal.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "doorkit/cp437.h"
+#include "platform/channel.h"
 
 namespace od::kit {
 
 FdTerminal::FdTerminal(int inFd, int outFd, FdOptions options)
     : inFd_(inFd), outFd_(outFd), options_(options), decoder_(options.telnet) {
-  if (options_.input && options_.rawMode && ::isatty(inFd_) && ::tcgetattr(inFd_, &saved_) == 0) {
-    termios raw = saved_;
-    raw.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
-    raw.c_lflag &= ~(ECHO | ICANON | ISIG | IEXTEN);
-    raw.c_oflag &= ~OPOST;
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    rawSet_ = ::tcsetattr(inFd_, TCSANOW, &raw) == 0;
-  }
+  if (options_.input && options_.rawMode) raw_.enter(inFd_);
 }
 
 FdTerminal::~FdTerminal() { restore(); }
 
-void FdTerminal::restore() {
-  if (rawSet_) ::tcsetattr(inFd_, TCSANOW, &saved_);
-  rawSet_ = false;
-}
+void FdTerminal::restore() { raw_.leave(); }
 
 bool FdTerminal::fill(int timeoutMs) {
-  pollfd waitFor{inFd_, POLLIN, 0};
-  int ready = ::poll(&waitFor, 1, timeoutMs < 0 ? -1 : timeoutMs);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing yet, or a signal
-  if (ready < 0) return false;
   unsigned char buffer[256];
-  ssize_t got = ::read(inFd_, buffer, sizeof buffer);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-  if (got <= 0) return false;
+  long got = platform::readWithTimeout(inFd_, buffer, sizeof buffer, timeoutMs);
+  if (got == platform::kChannelHangUp) return false;
+  if (got == 0) return true;  // nothing yet, or a signal cut the wait short
   if (pendingAt_ == pending_.size()) {
     pending_.clear();
     pendingAt_ = 0;
   }
-  for (ssize_t i = 0; i < got; ++i) decoder_.feed(buffer[i], pending_);
+  for (long i = 0; i < got; ++i) decoder_.feed(buffer[i], pending_);
   return true;
 }
 
@@ -72,8 +49,7 @@ void FdTerminal::discardInput() {
   if (!options_.input || hungUp_) return;
   // Whatever the line holds now; what arrives later is kept.
   for (int round = 0; round < 64; ++round) {
-    pollfd waitFor{inFd_, POLLIN, 0};
-    if (::poll(&waitFor, 1, 0) <= 0) break;
+    if (!platform::inputWaiting(inFd_)) break;
     if (!fill(0)) {
       hungUp_ = true;
       break;
@@ -109,27 +85,10 @@ std::string FdTerminal::transformOutput(std::string_view bytes) {
   return out;
 }
 
-bool FdTerminal::writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t sent = options_.socket ? ::send(outFd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                   : ::write(outFd_, bytes.data(), bytes.size());
-    if (sent > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(sent));
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd waitFor{outFd_, POLLOUT, 0};
-      if (::poll(&waitFor, 1, 30000) > 0) continue;
-    }
-    return false;
-  }
-  return true;
-}
-
 bool FdTerminal::write(std::string_view bytes) {
-  bool written = !options_.socket && !options_.utf8Output && !options_.plainOutput ? writeAll(bytes)
-                                                                                   : writeAll(transformOutput(bytes));
+  const bool asGiven = !options_.socket && !options_.utf8Output && !options_.plainOutput;
+  const bool written = asGiven ? platform::writeAll(outFd_, bytes, options_.socket)
+                               : platform::writeAll(outFd_, transformOutput(bytes), options_.socket);
   return written || options_.outputMayFail;
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <string>
-#include <termios.h>
 
 #include "doorkit/telnet_decoder.h"
 #include "doorkit/terminal.h"
+#include "platform/tty.h"
 
 namespace od::kit {
 
@@ -32,13 +32,12 @@ class FdTerminal : public Terminal {
   void restore() override;
   void discardInput() override;
 
-  bool inRawMode() const { return rawSet_; }
+  bool inRawMode() const { return raw_.active(); }
 
  private:
   // Reads what has arrived, waiting at most timeoutMs; false on a hang-up.
   bool fill(int timeoutMs);
   std::string transformOutput(std::string_view bytes);
-  bool writeAll(std::string_view bytes);
 
   int inFd_;
   int outFd_;
@@ -47,8 +46,7 @@ class FdTerminal : public Terminal {
   std::string pending_;       // decoded bytes not yet read
   std::size_t pendingAt_ = 0;
   bool hungUp_ = false;
-  bool rawSet_ = false;
-  termios saved_{};
+  platform::RawMode raw_;
   enum class EscState { Text, Esc, Csi } esc_ = EscState::Text;
 };
 

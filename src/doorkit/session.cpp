@@ -11,7 +11,6 @@
 // End: od_exit runs the before-exit callback once, however often it is called (the callback may
 // itself end in od_exit), clears the screen when asked, puts the terminal back and ends the
 // process with the error level (-1 becomes 255). Hang-ups and time-outs come through here too.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "doorkit/session.h"
 #include "doorkit/terminal.h"
 #include "platform/clock.h"
+#include "platform/hangup_signals.h"
 #include "platform/paths.h"
 
 namespace od {
@@ -44,39 +44,6 @@ struct SessionState {
   int statusLine = 0;
 };
 SessionState g_session;
-
-void onHangUpSignal(int) { noteCarrierLost(); }
-
-// What the signals did before the kit took them, put back by resetSession.
-struct SavedSignals {
-  bool installed = false;
-  struct sigaction hangUp{}, terminate{}, pipe{};
-};
-SavedSignals g_savedSignals;
-
-void installSignalHandlers() {
-  if (!g_savedSignals.installed) {
-    ::sigaction(SIGHUP, nullptr, &g_savedSignals.hangUp);
-    ::sigaction(SIGTERM, nullptr, &g_savedSignals.terminate);
-    ::sigaction(SIGPIPE, nullptr, &g_savedSignals.pipe);
-    g_savedSignals.installed = true;
-  }
-  struct sigaction hangUp{};
-  hangUp.sa_handler = onHangUpSignal;
-  sigemptyset(&hangUp.sa_mask);
-  hangUp.sa_flags = 0;  // no SA_RESTART: a blocked read comes back and sees the flag
-  ::sigaction(SIGHUP, &hangUp, nullptr);
-  ::sigaction(SIGTERM, &hangUp, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);  // a write to a closed line fails with EPIPE instead
-}
-
-void restoreSignalHandlers() {
-  if (!g_savedSignals.installed) return;
-  ::sigaction(SIGHUP, &g_savedSignals.hangUp, nullptr);
-  ::sigaction(SIGTERM, &g_savedSignals.terminate, nullptr);
-  ::sigaction(SIGPIPE, &g_savedSignals.pipe, nullptr);
-  g_savedSignals.installed = false;
-}
 
 [[noreturn]] void finishRun(int errorLevel) {
   if (Terminal* terminal = currentTerminal()) terminal->restore();
@@ -153,7 +120,7 @@ void startSession(std::unique_ptr<Terminal> terminal) {
 void resetSession() {
   od_control = ODControl{};
   setTerminal(nullptr);
-  restoreSignalHandlers();
+  platform::restoreHangUpSignals();
   screen() = ScreenModel{};
   forgetWindows();
   resetInput();
@@ -207,7 +174,7 @@ void od_init() {
   if (!kit::currentTerminal()) {
     std::unique_ptr<kit::Terminal> terminal =
         od_control.forceLocal ? kit::backend_local() : kit::openCallerTerminal(dropSocket);
-    kit::installSignalHandlers();
+    platform::installHangUpSignals(kit::noteCarrierLost);
     kit::setTerminal(std::move(terminal));
   }
   kit::startInput();

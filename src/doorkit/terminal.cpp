@@ -1,13 +1,13 @@
 // The current terminal, the carrier flag, and the in-memory terminal of the tests.
 #include "doorkit/terminal.h"
 
-#include <csignal>
+#include "platform/hangup_signals.h"
 
 namespace od::kit {
 namespace {
 std::unique_ptr<Terminal> g_terminal;
 // Written by signal handlers too, so it is a plain lock-free flag.
-volatile std::sig_atomic_t g_carrierLost = 0;
+platform::SignalFlag g_carrierLost = 0;
 }  // namespace
 
 Terminal* currentTerminal() { return g_terminal.get(); }

@@ -6,8 +6,6 @@
 // Nothing that reads ever changes the bytes on disk.
 #include "players/player_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +14,7 @@
 
 #include "door/identity.h"
 #include "doorkit/od.h"
+#include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "players/share_open.h"
 
@@ -57,11 +56,7 @@ void readStoredDay(std::FILE* file) {
   }
 }
 
-long fileSize(std::FILE* file) {
-  struct stat st {};
-  if (::fstat(::fileno(file), &st) != 0) return -1;
-  return static_cast<long>(st.st_size);
-}
+long fileSize(std::FILE* file) { return platform::streamFileSize(file); }
 
 // The day file is only filled in when it holds no day yet: the in-memory day may be older than
 // what another node (or the day advance) has stored, and must never set the day back.

@@ -7,12 +7,12 @@
 #include "players/share_open.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <string>
 
 #include "doorkit/od.h"
+#include "platform/descriptor_io.h"
 #include "platform/locked_file.h"
 #include "platform/paths.h"
 
@@ -72,8 +72,8 @@ std::string fdopenModeOf(const std::string& mode) {
 }
 
 std::FILE* streamOn(int fd, const std::string& mode) {
-  std::FILE* stream = ::fdopen(fd, mode.c_str());
-  if (!stream) ::close(fd);
+  std::FILE* stream = platform::streamOnDescriptor(fd, mode.c_str());
+  if (!stream) platform::closeDescriptor(fd);
   return stream;
 }
 
