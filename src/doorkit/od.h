@@ -114,7 +114,8 @@ void od_clr_line();                // from the cursor to the end of the line
 void od_set_cursor(int row, int column);
 void od_set_color(int foreground, int background);
 void od_set_attrib(int attribute);  // 0..255; anything else leaves the colour
-// One cell for od_paint_cells. A blank with anyForeground needs only its background colour.
+// One cell for od_paint_cells. A blank with anyForeground needs only its background colour and
+// blink bit (a space's foreground cannot be seen).
 struct PaintCell {
   int row = 1;
   int column = 1;
