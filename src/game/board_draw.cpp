@@ -66,6 +66,7 @@ void writeMoveLine(char source) {
 
 void showWealth() {
   od::od_set_cursor(kWealthRow, kWealthColumn);
+  // Wealth is unsigned 32 bits; %u shows it right past 2^31 dollars as well.
   od::_od_printf("`bright white`$%5u", static_cast<unsigned>(players::currentPlayer.wealth));
 }
 

@@ -84,6 +84,8 @@ int playOneGame() {
         if (answer == 'F') return Lost;
         if (answer == 'S') return Saved;
       }
+      // After a destination key the line would read the same again: it is only written (and sent)
+      // when it changes.
       if (destination == 0) writeMoveLine(sourceCard ? source : '?');
     }
     carryOut(source, sourceCard, destination);

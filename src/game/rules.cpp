@@ -137,6 +137,8 @@ int countMoves(const CardBoard& board) {
       if (value != 0 && canPlace(board, value, target, PlaceRule::Home)) ++count;
   }
   for (int column = 0; column < kColumns; ++column) {
+    // A full column takes nothing more (the eighteenth-row refusal), so it offers no move.
+    if (columnFull(board, column)) continue;
     int target = cardAt(board, columnPlace(column));
     for (int value : board.freeSlots)
       if (value != 0 && canPlace(board, value, target, PlaceRule::Column)) ++count;

@@ -24,10 +24,11 @@ bool overDailyLimit(const PlayerRecord& player) {
 }
 
 // A saved game that came in a record from elsewhere may hold anything; one that is not a sound
-// deck is put aside and the player gets a new deal instead.
+// deck is put aside and the player gets a new deal instead. So is one with every card home:
+// no move could be made on it, so the game could only be forfeited.
 void offerSavedGame(PlayerRecord& player) {
   if (player.savedGame != 1) return;
-  if (!boardIsSound(player.board)) {
+  if (!boardIsSound(player.board) || allCardsHome(player.board)) {
     screens::askChoice("Your saved game is damaged and can not be continued.",
                        "A new game will be dealt.  Press any key to continue", "ANY", 0);
     player.savedGame = 0;

@@ -179,6 +179,11 @@ TEST(CountMoves, EmptyPlacesAndPairs) {
   EXPECT_EQ(countMoves(parseBoard(std::string(full) + " | free: 2D 3D 4D -")), 11);
   // Four empty columns and empty free cells: 88, whatever else lies there.
   EXPECT_GE(countMoves(parseBoard("1: KH | 2: KD | 3: QH | 4: JD")), 88);
+  // A column of 17 cards takes nothing more, so the red Two that would fit its black Three is
+  // no move: the game is stuck, not down to its last move.
+  const char* seventeen = "1: KD QD JD 10D 9D 8D 7D 6D 5D 4D 3D KS QS JS 10S 9S 3S";
+  const char* others = " | 2: KD | 3: QH | 4: JD | 5: 10H | 6: 9D | 7: 8H | 8: 7D | free: 2D 3D 4D 6D";
+  EXPECT_EQ(countMoves(parseBoard(std::string(seventeen) + others)), 0);
 }
 
 TEST(BoardSoundness, SavedBoardsThatCanNotBePlayed) {

@@ -9,6 +9,7 @@
 #include "game/deal.h"
 #include "game/game_door.h"
 #include "game/random.h"
+#include "game/win_ratio.h"
 #include "support/solver.h"
 
 using namespace game;
@@ -112,6 +113,29 @@ TEST(TournamentPlay, ADamagedSavedGameIsReplacedByANewDeal) {
   EXPECT_EQ(game.player.gamesPlayed, 9);
   EXPECT_EQ(game.player.gamesWon, 2);
   EXPECT_TRUE(boardIsSound(game.player.board));
+}
+
+TEST(TournamentPlay, ASavedGameWithEveryCardHomeIsReplacedToo) {
+  GameDoor game;
+  CardBoard board;
+  std::memset(&board, 0, sizeof board);
+  for (int suit = 0; suit < 4; ++suit) board.homeCells[suit] = static_cast<std::uint8_t>(suit * 13 + 12);  // the Kings
+  game.saveBoard(board);
+  game.play("N ");
+  EXPECT_EQ(game.count("Your saved game is damaged and can not be continued."), 1);
+  EXPECT_FALSE(allCardsHome(game.player.board));
+}
+
+TEST(WinRatio, WholePercentOfTheGamesPlayed) {
+  struct Case {
+    int won, played, ratio;
+  } cases[] = {{29, 50, 58}, {57, 100, 57}, {1, 3, 33}, {2, 3, 66}, {1, 1, 100}, {0, 0, 0}, {5, -2, 0}};
+  for (const Case& c : cases) {
+    PlayerRecord player = emptyPlayerRecord();
+    player.gamesWon = static_cast<std::int16_t>(c.won);
+    player.gamesPlayed = static_cast<std::int16_t>(c.played);
+    EXPECT_EQ(winRatio(player), c.ratio) << c.won << " of " << c.played;
+  }
 }
 
 TEST(TournamentPlay, WholeGameWonWithTheSolversKeys) {
