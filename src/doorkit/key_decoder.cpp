@@ -37,16 +37,11 @@ int csiKey(const std::string& params, unsigned char final) {
   return 0;
 }
 
+// ESC O <final>: the cursor keys of an application-mode keypad, the same letters as after CSI.
 int ss3Key(unsigned char final) {
-  switch (final) {
-    case 'A': return KeyUp;
-    case 'B': return KeyDown;
-    case 'C': return KeyRight;
-    case 'D': return KeyLeft;
-    case 'H': return KeyHome;
-    case 'F': return KeyEnd;
-  }
-  return 0;
+  return final == 'A' || final == 'B' || final == 'C' || final == 'D' || final == 'H' || final == 'F'
+             ? csiKey("", final)
+             : 0;
 }
 }  // namespace
 

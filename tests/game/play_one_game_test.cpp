@@ -28,18 +28,6 @@ int playBoard(GameDoor& game, const std::string& board, const std::string& keys)
   return outcome;
 }
 
-std::uint8_t attrOf(Colour colour) {
-  switch (colour) {
-    case Colour::Cyan: return 0x03;
-    case Colour::BrightCyan: return 0x0B;
-    case Colour::BrightWhite: return 0x0F;
-    case Colour::RedOnWhite: return 0x74;
-    case Colour::BlackOnWhite: return 0x70;
-    case Colour::BarOnWhite: return 0x78;
-    case Colour::Blank: return 0x00;
-  }
-  return 0;
-}
 
 // The caller's screen shows the current board, every cell, apart from the move line.
 void expectScreenShowsBoard(const GameDoor& game) {
@@ -51,7 +39,7 @@ void expectScreenShowsBoard(const GameDoor& game) {
       Glyph g = want.at(row, column);
       ASSERT_EQ(game.door.ch(row, column), g.ch) << "row " << row << " column " << column;
       if (g.ch != ' ') {
-        ASSERT_EQ(game.door.attr(row, column), attrOf(g.colour)) << "row " << row << " column " << column;
+        ASSERT_EQ(game.door.attr(row, column), attributeOf(g.colour)) << "row " << row << " column " << column;
       }
     }
 }
