@@ -1,6 +1,8 @@
 // Reading the door configuration file.
 #include "doorkit/config_file.h"
 
+#include "platform/file_contents.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -51,11 +53,9 @@ void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) 
 }
 
 bool applyConfigFile(const std::string& path, ODControl& control) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  applyConfigLines(parseConfigText(text.str()), control);
+  std::string text;
+  if (!platform::readRegularFile(path, text)) return false;
+  applyConfigLines(parseConfigText(text), control);
   return true;
 }
 

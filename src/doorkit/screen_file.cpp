@@ -1,6 +1,8 @@
 // Showing screen files: od_send_file's choice of file, and the handling of their bytes.
 #include "doorkit/screen_file.h"
 
+#include "platform/file_contents.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -61,17 +63,6 @@ FileKind kindOf(const std::string& name) {
   return FileKind::Ansi;  // .ANS and anything else may hold ANSI codes
 }
 
-bool readRegularFile(const std::string& path, std::string& data) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  data = s.str();
-  return true;
-}
 
 }  // namespace
 
@@ -97,7 +88,7 @@ int od_send_file(const char* path) {
   for (const std::string& candidate : candidates) {
     const std::string found = platform::findFileNoCase(dir, candidate);
     std::string data;
-    if (found.empty() || !readRegularFile(found, data)) continue;
+    if (found.empty() || !platform::readRegularFile(found, data)) continue;
     const std::string_view picture = kit::withoutSauce(data);
     kit::Writer out;
     switch (kindOf(found)) {

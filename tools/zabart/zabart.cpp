@@ -18,6 +18,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/file_contents.h"
+
 #include "screens/art_library.h"
 
 namespace {
@@ -53,22 +55,6 @@ LibraryKind kindFromLibraryName(const std::string& path) {
   return name.size() >= 3 && name.compare(name.size() - 3, 3, "ASC") == 0 ? LibraryKind::Ascii : LibraryKind::Ansi;
 }
 
-bool readFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = s.str();
-  return true;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  return static_cast<bool>(out);
-}
 
 int build(const std::optional<LibraryKind>& kindOption, const std::vector<std::string>& args) {
   if (args.size() < 2) return usage();
@@ -92,7 +78,7 @@ int build(const std::optional<LibraryKind>& kindOption, const std::vector<std::s
       return 1;
     }
     std::string bytes;
-    if (!readFile(file, bytes)) {
+    if (!platform::readRegularFile(file, bytes)) {
       std::cerr << "zabart: " << file << ": cannot read the file\n";
       return 1;
     }
@@ -105,7 +91,7 @@ int build(const std::optional<LibraryKind>& kindOption, const std::vector<std::s
     }
     screens.push_back(LibraryScreen{name, std::move(cut.pieces)});
   }
-  if (!writeFile(libraryPath, screens::art::writeLibrary(screens))) {
+  if (!platform::writeWholeFile(libraryPath, screens::art::writeLibrary(screens))) {
     std::cerr << "zabart: " << libraryPath << ": cannot write the library\n";
     return 1;
   }
@@ -114,7 +100,7 @@ int build(const std::optional<LibraryKind>& kindOption, const std::vector<std::s
 
 bool loadLibrary(const std::string& path, std::vector<LibraryScreen>& screens) {
   std::string bytes;
-  if (!readFile(path, bytes)) {
+  if (!platform::readRegularFile(path, bytes)) {
     std::cerr << "zabart: " << path << ": cannot read the library\n";
     return false;
   }
@@ -144,7 +130,7 @@ int extract(const std::optional<LibraryKind>& kindOption, const std::vector<std:
     if (screen.name.empty() || strcasecmp(screen.name.c_str(), args[1].c_str()) != 0) continue;
     std::string text = screens::art::joinPieces(screen, kind);
     if (args.size() == 3) {
-      if (!writeFile(args[2], text)) {
+      if (!platform::writeWholeFile(args[2], text)) {
         std::cerr << "zabart: " << args[2] << ": cannot write the screen\n";
         return 1;
       }
