@@ -18,6 +18,9 @@ std::vector<std::string> splitLines(std::string_view text) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    // A NUL ends the text, as it would for a BBS written in C: the names the door keeps must read
+    // the same as std::string and as C string, or a name of NULs would pass for a caller.
+    line = line.substr(0, line.find('\0'));
     if (line.size() > kMaxDropLine) line = line.substr(0, kMaxDropLine);
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
@@ -180,7 +183,9 @@ int nodeFromDorinfoName(std::string_view fileName) {
   std::string middle(fileName.substr(7, fileName.size() - 11));
   if (middle.size() == 1 && std::isalpha(static_cast<unsigned char>(middle[0])))
     return std::toupper(static_cast<unsigned char>(middle[0])) - 'A' + 10;
-  return std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); })
+  // Nine digits at most: a longer number does not fit a node and would wrap round to another.
+  return middle.size() <= 9 &&
+                 std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); })
              ? std::atoi(middle.c_str())
              : 0;
 }
