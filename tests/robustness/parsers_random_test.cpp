@@ -261,7 +261,7 @@ TEST_F(RobustLeagueConfig, HandMadeHostileFiles) {
   }();
   const std::pair<const char*, std::string> cases[] = {
       {"a megabyte with no line end", "LinkWith 1:100/200 " + std::string(1 << 20, 'x')},
-      {"NUL bytes in the lines", std::string("LinkWith 1:100/200\0\nLinkNumber 3\0 4\n", 36)},
+      {"NUL bytes in the lines", robustness::literal("LinkWith 1:100/200\0\nLinkNumber 3\0 4\n")},
       {"numbers past 32 bits", "LinkWith 1:100/200\nLinkNumber 99999999999999\nMax_Games -4294967296\n"
                                "Length 2147483648\nLinkWith 1:1/1\nLinkHost -99999999999 32767\n"},
       {"a host list of thousands of numbers", "LinkWith 1:100/200\nLinkNumber 3\nLinkHost " + many + "\n"},

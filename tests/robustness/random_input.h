@@ -10,6 +10,12 @@
 
 namespace robustness {
 
+// A string literal's bytes, NULs included.
+template <std::size_t N>
+std::string literal(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 class RandomInput {
  public:
   explicit RandomInput(std::uint32_t seed) : engine_(seed) {}
@@ -56,8 +62,7 @@ class RandomInput {
   }
   std::mt19937& engine() { return engine_; }
 
-  static inline const std::string kNasty = std::string("\r\n\r\n \t;:/.-+0123456789\x1b[\xff\xfe\xfa\xf0", 28) +
-                                           std::string(1, '\0') + "aZ@#~\x7f\x1a\x0c\b";
+  static inline const std::string kNasty = literal("\r\n\r\n \t;:/.-+0123456789\x1b[\xff\xfe\xfa\xf0\0aZ@#~\x7f\x1a\x0c\b");
 
  private:
   std::mt19937 engine_;
