@@ -102,6 +102,10 @@ void loadReturningPlayer(std::int16_t recordNo) {
     logLine("ERROR Reading: player record " + std::to_string(recordNo));
     od::od_exit(1, false);
   }
+  // The record is the one at this position, whatever number a damaged file stores in it: every
+  // later write of the caller goes to currentPlayer.recordNo, and a wrong one would put the
+  // caller over another player's record.
+  currentPlayer.recordNo = recordNo;
   if (currentPlayer.lastDay < currentDay) currentPlayer.gamesToday = 0;
   currentPlayer.lastDay = currentDay;
   noPlayer = false;

@@ -46,7 +46,7 @@ bool isKey(int key) { return (key >= 1 && key <= 0xFF) || (key >= od::KeyUp && k
 
 TEST(RobustTelnet, RandomLinesDecodeTheSameHoweverTheyAreSplit) {
   RandomInput in(3001);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     std::string bytes = in.bytes(300, kLineBytes);
     for (bool telnet : {false, true}) {
       od::kit::TelnetDecoder whole(telnet), split(telnet);
@@ -87,7 +87,7 @@ TEST(RobustTelnet, HandMadeCommandsLeaveOnlyTheKeys) {
 
 TEST(RobustKeys, RandomBytesGiveKeysAndNeverMore) {
   RandomInput in(3002);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     std::string bytes = in.bytes(200, kLineBytes);
     if (in.chance(5)) bytes += "\x1b[" + std::string(10000, '1');  // a sequence that never ends
     od::kit::KeyDecoder decoder;

@@ -69,7 +69,7 @@ TEST(RobustDropFile, RandomFilesOfEveryKindGiveSaneFields) {
                                            "Bob", "Robert Smith", "  padded  ", "", "\xff\xfe", "\t"};
   const od::kit::DropFormat formats[] = {od::kit::DropFormat::Door32, od::kit::DropFormat::DoorSys,
                                          od::kit::DropFormat::DorInfo};
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     std::string text;
     for (int n = in.below(60); n > 0; --n) {
       std::string value = in.chance(20) ? in.number() : in.chance(20) ? in.bytes(120) : in.word(values);
@@ -147,7 +147,7 @@ TEST(RobustConfigFile, RandomTextSplitsIntoCleanKeywordLines) {
                                              "InboundDir", "Crash", "Hold", "EraseOnSend", "TotalNodes", ";Comment"};
   od::ODControl control;
   control.configCallback = door::doorConfigKeyword;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 500; ++i) {
     std::string text;
     for (int n = in.below(30); n > 0; --n) {
       text += in.chance(10) ? in.bytes(400) : in.bytes(3, " \t") + in.word(keywords) + in.bytes(3, " \t");

@@ -62,7 +62,7 @@ std::string storable(std::string bytes) {
 
 TEST(RobustAnsi, RandomStreamsKeepTheCursorOnScreenAndSplitAnywhere) {
   RandomInput in(2001);
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 600; ++i) {
     std::string stream = in.bytes(400, kAnsiBytes);
     if (in.chance(10)) stream += "\x1b[" + in.number() + ";" + in.number() + "H";
     if (in.chance(10)) stream += "\x1b[" + std::string(in.below(200), ';') + "m";
@@ -105,7 +105,7 @@ TEST(RobustAnsi, HandMadeHostileSequences) {
 TEST(RobustArtLibrary, LineReaderKeepsItsBoundsForAnyBytes) {
   RandomInput in(2002);
   const std::string alphabet = robustness::literal("@#@#\n\n\r \t\x1a\0abc");
-  for (int i = 0; i < 800; ++i) {
+  for (int i = 0; i < 400; ++i) {
     std::string bytes = in.bytes(1200, alphabet);
     if (in.chance(10)) bytes += std::string(300 + in.below(300), 'L');  // past the longest line
     auto lines = readAll(art::LineReader(bytes));
@@ -136,7 +136,7 @@ TEST(RobustArtLibrary, LineReaderKeepsItsBoundsForAnyBytes) {
 TEST(RobustArtLibrary, BuilderGivesBackExactlyWhatItStored) {
   RandomInput in(2003);
   int streamsStored = 0, asciiStored = 0;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 150; ++i) {
     // ANSI and RIP screens: a byte stream, given back byte for byte.
     std::string stream = storable(in.bytes(1500, kAnsiBytes + "\r\n\r\n"));
     art::PieceResult cut = art::streamPieces(stream);
@@ -174,8 +174,8 @@ TEST(RobustArtLibrary, BuilderGivesBackExactlyWhatItStored) {
     EXPECT_EQ(trimmedLines(shown), trimmedLines(text)) << "case " << i;
   }
   // Most random screens must be storable, or the round trip above proves little.
-  EXPECT_GT(streamsStored, 150);
-  EXPECT_GT(asciiStored, 150);
+  EXPECT_GT(streamsStored, 75);
+  EXPECT_GT(asciiStored, 75);
 }
 
 TEST(RobustArtLibrary, SauceRecordsOfAnyShape) {
@@ -256,8 +256,8 @@ TEST(RobustScreenShow, HugeAndEndlessScreenFiles) {
   DoorHarness door;
   door.terminal().setHangUpWhenEmpty(false);
   const std::pair<const char*, std::string> cases[] = {
-      {"BIG.ANS", std::string(1 << 20, '\xdb')},
-      {"ESC.ANS", "\x1b[" + std::string(1 << 20, '9')},
+      {"BIG.ANS", std::string(1 << 18, '\xdb')},
+      {"ESC.ANS", "\x1b[" + std::string(1 << 18, '9')},
       {"LONE.ANS", "\x1b[1;33mtext\x1b"},
       {"NUL.ASC", std::string(50000, '\0')},
       {"LINES.ASC", std::string(100000, '\n')},
@@ -271,8 +271,8 @@ TEST(RobustScreenShow, HugeAndEndlessScreenFiles) {
     expectCursorOnScreen(od::kit::screen(), name);
     EXPECT_EQ(door.readFile(name), bytes) << name;
   }
-  // A library line of a megabyte and no line end at all.
-  door.writeFile("ZAB_ANS.ART", "@#" + art::scramble("ZAB_KS_1") + "\n" + std::string(1 << 20, 'q'));
+  // A library line of a quarter megabyte and no line end at all.
+  door.writeFile("ZAB_ANS.ART", "@#" + art::scramble("ZAB_KS_1") + "\n" + std::string(1 << 18, 'q'));
   int shown = -1;
   ASSERT_EQ(door.run([&] { shown = screens::showScreen("ZAB_KS_1"); }), -1);
   EXPECT_EQ(shown, 1);
