@@ -181,7 +181,7 @@ int nodeFromDorinfoName(std::string_view fileName) {
   if (middle.size() == 1 && std::isalpha(static_cast<unsigned char>(middle[0])))
     return std::toupper(static_cast<unsigned char>(middle[0])) - 'A' + 10;
   return std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); })
-             ? std::atoi(middle.c_str())
+             ? number(middle, 0)  // a digit run of any length, held in range
              : 0;
 }
 
