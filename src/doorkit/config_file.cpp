@@ -4,6 +4,7 @@
 #include "platform/file_contents.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,11 @@ std::string_view trim(std::string_view text) {
 }
 
 bool same(const std::string& a, const char* b) { return platform::compareNoCase(a.c_str(), b) == 0; }
+
+// A count of seconds: none below 0, and a digit run past what an int holds is the largest.
+int seconds(const std::string& text) {
+  return static_cast<int>(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), 0, INT_MAX));
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) 
     else if (same(line.keyword, "SystemName")) control.systemName = line.value;
     else if (same(line.keyword, "BBSDir")) control.bbsDir = line.value;
     else if (same(line.keyword, "DisableLogging")) control.loggingDisabled = true;
-    else if (same(line.keyword, "InactivityTimeout")) control.inactivitySeconds = std::max(0, std::atoi(line.value.c_str()));
+    else if (same(line.keyword, "InactivityTimeout")) control.inactivitySeconds = seconds(line.value);
     else if (control.configCallback) control.configCallback(line.keyword, line.value);
   }
 }

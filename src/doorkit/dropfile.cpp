@@ -183,10 +183,8 @@ int nodeFromDorinfoName(std::string_view fileName) {
   std::string middle(fileName.substr(7, fileName.size() - 11));
   if (middle.size() == 1 && std::isalpha(static_cast<unsigned char>(middle[0])))
     return std::toupper(static_cast<unsigned char>(middle[0])) - 'A' + 10;
-  // Nine digits at most: a longer number does not fit a node and would wrap round to another.
-  return middle.size() <= 9 &&
-                 std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); })
-             ? std::atoi(middle.c_str())
+  return std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isdigit(c); })
+             ? number(middle, 0)  // a digit run of any length, held in range
              : 0;
 }
 

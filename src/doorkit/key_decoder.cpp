@@ -22,7 +22,9 @@ int csiKey(const std::string& params, unsigned char final) {
     case 'F':
     case 'K': return KeyEnd;
     case '~':
-      switch (std::atoi(params.c_str())) {  // the first number; modifiers after ';' are ignored
+      // The first number; modifiers after ';' are ignored. Up to 16 digits arrive, more than an
+      // int holds: strtol keeps the value whole, so no wrapped-round number names a key.
+      switch (std::strtol(params.c_str(), nullptr, 10)) {
         case 1:
         case 7: return KeyHome;
         case 2: return KeyInsert;

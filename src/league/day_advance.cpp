@@ -39,8 +39,14 @@ void countDayUp() {
   const std::uint16_t raw = static_cast<std::uint16_t>(day);
   bytes[0] = static_cast<unsigned char>(raw & 0xFF);
   bytes[1] = static_cast<unsigned char>(raw >> 8);
-  std::fwrite(bytes, 1, 2, file);
-  std::fclose(file);
+  // A full disk must not pass for a day counted: the stored day would fall one behind unseen.
+  bool written = std::fwrite(bytes, 1, 2, file) == 2;
+  if (std::fclose(file) != 0) written = false;
+  if (!written) {
+    od::_od_printf("`bright red`ERROR WRITING %s to update current day.\n\r", path.c_str());
+    std::string line = "ERROR Writing: " + path + " to update current day";
+    od::od_log_write(line.c_str());
+  }
   players::currentDay = day;
 }
 

@@ -1,6 +1,8 @@
 // The configuration reader: the kit's keywords, and every other line to the callback in order.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "doorkit/config_file.h"
 
 using od::kit::applyConfigLines;
@@ -33,6 +35,15 @@ TEST(ConfigFile, KitKeywordsKeptOthersToCallbackInOrder) {
   std::vector<std::pair<std::string, std::string>> expected = {
       {"MaxGames", "5"}, {"Length", ""}, {"MAX_GAMES", "7"}, {"League", "001"}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(ConfigFile, InactivityTimeoutHeldInRange) {
+  const std::pair<const char*, int> cases[] = {{"-5", 0}, {"soon", 0}, {"4294967396", INT_MAX}};
+  for (const auto& [value, seconds] : cases) {
+    od::ODControl control;
+    applyConfigLines(parseConfigText(std::string("InactivityTimeout ") + value), control);
+    EXPECT_EQ(control.inactivitySeconds, seconds) << value;
+  }
 }
 
 TEST(ConfigFile, DuplicatesAndDisableLogging) {

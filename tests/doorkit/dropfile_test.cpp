@@ -130,5 +130,6 @@ TEST(DropFile, FoundIgnoringCaseInOrder) {
   EXPECT_EQ(node10.path, door.path("DORINFOA.DEF"));
   EXPECT_EQ(nodeFromDorinfoName("DORINFOA.DEF"), 10);
   EXPECT_EQ(nodeFromDorinfoName("dorinfo3.def"), 3);
+  EXPECT_EQ(nodeFromDorinfoName("DORINFO4294967299.DEF"), 1000000);  // held in range, not wrapped to 3
   EXPECT_EQ(findDropFile("", "", door.dir(), 4).path, door.path("dorinfo1.def"));
 }

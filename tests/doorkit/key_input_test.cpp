@@ -59,6 +59,7 @@ TEST(KeyInput, CursorKeySequencesDecoded) {
       {"\x1bOA\x1bOD", {KeyUp, KeyLeft}},
       {"\x7f\b", {0x7F, '\b'}},                 // DEL stays DEL; the editors tell it from Backspace
       {"\x1b[Zq\x1b[12;40Rw", {'q', 'w'}},      // sequences with no key are dropped, not typed
+      {"\x1b[4294967298~x", {'x'}},             // 2^32 + 2 is no Insert key
       {"\x1bx", {27, 'x'}},                     // Escape, then a key typed quickly
       {"\x1b\x1b[A", {27, KeyUp}},
       {"a\nb", {'a', '\r', 'b'}},  // a bare LF from a test script is Enter too

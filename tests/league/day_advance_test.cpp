@@ -72,4 +72,12 @@ TEST_F(DayAdvance, ADateFileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(inLog("ERROR Creating: ZAB_KS_D.DAT file"));
 }
 
+TEST_F(DayAdvance, ADayThatCannotBeStoredIsReported) {
+  // The null device that is always full: it opens and reads, and every write fails with ENOSPC.
+  std::filesystem::create_symlink("/dev/full", door.path("CURRENT.DAY"));
+  league::advanceDay();
+  EXPECT_TRUE(onScreen("ERROR WRITING " + door.path("CURRENT.DAY") + " to update current day.")) << door.screenText();
+  EXPECT_TRUE(inLog("ERROR Writing: " + door.path("CURRENT.DAY") + " to update current day"));
+}
+
 }  // namespace

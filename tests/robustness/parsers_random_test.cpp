@@ -116,16 +116,16 @@ TEST(RobustDropFile, HandMadeHostileFiles) {
   }
 }
 
-TEST(RobustDropFile, DorinfoNamesNeverGiveANodeThatDoesNotFit) {
+TEST(RobustDropFile, DorinfoNamesNeverGiveAWrappedNode) {
   struct Case {
     const char* name;
     int node;
   };
   const Case cases[] = {
       {"DORINFO1.DEF", 1}, {"dorinfoz.def", 35}, {"DORINFO.DEF", 0}, {"DORINFO12.DEF", 12},
-      {"DORINFO\xff.DEF", 0}, {"DORINFO-3.DEF", 0}, {"DORINFO999999999.DEF", 999999999},
-      // Past 32 bits a number would wrap round to some other node (4294967298 to 2).
-      {"DORINFO4294967298.DEF", 0}, {"DORINFO99999999999999999999.DEF", 0},
+      {"DORINFO\xff.DEF", 0}, {"DORINFO-3.DEF", 0}, {"DORINFO999999.DEF", 999999},
+      // Past 32 bits a number must not wrap round to some other node (4294967298 to 2).
+      {"DORINFO4294967298.DEF", 1000000}, {"DORINFO99999999999999999999.DEF", 1000000},
   };
   for (const Case& c : cases) EXPECT_EQ(od::kit::nodeFromDorinfoName(c.name), c.node) << c.name;
 
