@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "door/settings.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"

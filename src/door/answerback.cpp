@@ -1,16 +1,16 @@
 // Sends ENQ once and warns a caller whose terminal answers it.
 #include "door/answerback.h"
 
-#include "door/identity.h"
+#include "common/identity.h"
 #include "doorkit/od.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 namespace door {
 
 void runAnswerbackTest() {
   od::od_clear_keybuffer();
   od::od_putch(5);
-  players::pause(500);
+  common::pause(500);
   if (od::od_get_key(false) == 0) return;
   while (od::od_get_key(false) != 0) {
   }

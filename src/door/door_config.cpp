@@ -1,11 +1,10 @@
 // The configuration-keyword callback and the settings it fills.
 #include "door/door_config.h"
 
-#include "door/config_text.h"
-#include "door/settings.h"
+#include "common/config_text.h"
+#include "common/settings.h"
 #include "league/league_config.h"
 
-DoorSettings doorSettings;
 
 namespace door {
 namespace {

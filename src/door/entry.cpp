@@ -6,8 +6,8 @@
 #include "door/answerback.h"
 #include "door/config_editor.h"
 #include "door/file_names.h"
-#include "door/identity.h"
-#include "door/new_day.h"
+#include "common/identity.h"
+#include "common/date_file.h"
 #include "door/presence.h"
 #include "door/run_mode.h"
 #include "door/startup.h"
@@ -39,7 +39,7 @@ void makeExchangeDirectories() {
 }
 
 void dailyMaintenanceWhenDue() {
-  if (isNewDay()) league::advanceDay();
+  if (common::isNewDay()) league::advanceDay();
 }
 
 [[noreturn]] void runBatchMode(RunMode mode) {
@@ -118,7 +118,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
     if (isBlankName(od::od_control.userName)) od::od_exit(0, false);
   }
 
-  if (isNewDay()) {
+  if (common::isNewDay()) {
     od::_od_printf("Please wait, doing daily maintenance...\n\r");
     league::advanceDay();
   }

@@ -1,7 +1,7 @@
 // Configuration and log file names.
 #include "door/file_names.h"
 
-#include "door/identity.h"
+#include "common/identity.h"
 
 namespace door {
 

@@ -7,7 +7,7 @@
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 namespace door {
 
@@ -16,7 +16,7 @@ std::string presenceFileName(int node) { return "ONLINE." + std::to_string(node)
 void writePresenceFile() {
   std::string path = platform::doorPath(presenceFileName(od::od_control.node));
   platform::removeFile(path);
-  int fd = players::nopen(path, O_RDWR | O_CREAT);
+  int fd = common::nopen(path, O_RDWR | O_CREAT);
   if (fd < 0) return;
   std::uint8_t record[kPlayerRecordSize];
   encodePlayerRecord(players::currentPlayer, record);

@@ -5,7 +5,7 @@
 
 #include "door/door_config.h"
 #include "door/file_names.h"
-#include "door/identity.h"
+#include "common/identity.h"
 #include "door/presence.h"
 #include "doorkit/od.h"
 #include "game/random.h"
@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 namespace door {
 namespace {
@@ -49,7 +49,7 @@ void runStartUp() {
   od::_od_printf("`cyan`A patience tournament for bulletin-board systems\n\r");
   od::_od_printf("`cyan`Inter-BBS league play over FidoNet\n\r");
   od::_od_printf("`dark cyan`%s\n\r", identity::kNotice);
-  players::pause(1000);
+  common::pause(1000);
 
   players::noPlayer = true;
 }

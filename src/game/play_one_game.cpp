@@ -2,7 +2,7 @@
 #include "game/play_one_game.h"
 
 #include "doorkit/od.h"
-#include "door/identity.h"
+#include "common/identity.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/cards.h"

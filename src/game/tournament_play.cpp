@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "door/identity.h"
-#include "door/settings.h"
+#include "common/identity.h"
+#include "common/settings.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/moves.h"

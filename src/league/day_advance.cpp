@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "door/new_day.h"
+#include "common/date_file.h"
 #include "doorkit/od.h"
 #include "league/maintenance_hooks.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 namespace league {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kOutboundWithPlayers = 1;
 // A missing file is created; one too short to hold a day starts the count at 1.
 void countDayUp() {
   const std::string path = players::currentDayPath();
-  std::FILE* file = players::nfopen(path, players::Share::DenyAll);
+  std::FILE* file = common::nfopen(path, common::Share::DenyAll);
   if (!file) {
     od::_od_printf("`bright red`ERROR OPENING %s to update current day.\n\r", path.c_str());
     std::string line = "ERROR Opening: " + path + " to update current day";
@@ -57,7 +57,7 @@ void advanceDay() {
   countDayUp();
   if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);  // hook
   scores::checkTournamentEnd();  // hook
-  door::writeDateFile();
+  common::writeDateFile();
 }
 
 }  // namespace league

@@ -13,9 +13,9 @@
 #include <cctype>
 #include <fstream>
 
-#include "door/config_text.h"
-#include "door/identity.h"
-#include "door/settings.h"
+#include "common/config_text.h"
+#include "common/identity.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "platform/paths.h"
 

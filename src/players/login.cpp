@@ -13,8 +13,8 @@
 #include <string>
 #include <strings.h>
 
-#include "door/identity.h"
-#include "door/settings.h"
+#include "common/identity.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "league/league_config.h"
 #include "screens/displayable.h"

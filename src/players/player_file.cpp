@@ -12,13 +12,15 @@
 #include <cstring>
 #include <iterator>
 
-#include "door/identity.h"
+#include "common/identity.h"
 #include "doorkit/od.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 namespace players {
+using common::nfopen;
+using common::Share;
 
 std::int16_t currentDay = 0;
 PlayerRecord currentPlayer = emptyPlayerRecord();

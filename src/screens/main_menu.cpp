@@ -3,7 +3,7 @@
 // after every visit to the game, so a caller who drops carrier afterwards loses nothing.
 #include "screens/main_menu.h"
 
-#include "door/identity.h"
+#include "common/identity.h"
 #include "doorkit/od.h"
 #include "game/tournament_play.h"
 #include "messages/message_composer.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <strings.h>
 
-#include "door/identity.h"
+#include "common/identity.h"
 #include "doorkit/od.h"
 #include "platform/paths.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 #include "screens/art_library.h"
 
 namespace screens {
@@ -68,7 +68,7 @@ void sendLibraryScreen(art::LineReader& reader, ScreenKind kind) {
 int showFromLibrary(const char* name, ScreenKind kind) {
   std::string path = findDoorFile(libraryName(kind));
   if (path.empty()) return 0;
-  std::FILE* library = players::openStreamRetry(path, "rt", players::Share::DenyWrite);
+  std::FILE* library = common::openStreamRetry(path, "rt", common::Share::DenyWrite);
   if (!library) return 0;
   std::rewind(library);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "door/door_config.h"
-#include "door/settings.h"
+#include "common/settings.h"
 #include "league/league_config.h"
 
 namespace {

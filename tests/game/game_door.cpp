@@ -1,7 +1,7 @@
 // The card game's test door.
 #include "game/game_door.h"
 
-#include "door/settings.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "game/tournament_play.h"
 #include "players/player_file.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "door/settings.h"
+#include "common/settings.h"
 #include "game/board.h"
 #include "game/deal.h"
 #include "game/game_door.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "door/door_config.h"
-#include "door/settings.h"
+#include "common/settings.h"
 #include "league/league_config.h"
 #include "support/door_harness.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "door/identity.h"
-#include "door/settings.h"
+#include "common/identity.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "league/league_config.h"
 #include "platform/paths.h"

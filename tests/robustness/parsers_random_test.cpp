@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "door/config_text.h"
+#include "common/config_text.h"
 #include "door/door_config.h"
-#include "door/settings.h"
+#include "common/settings.h"
 #include "doorkit/config_file.h"
 #include "doorkit/dropfile.h"
 #include "league/league_config.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "door/settings.h"
+#include "common/settings.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "game/deal.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "door/identity.h"
-#include "door/settings.h"
+#include "common/identity.h"
+#include "common/settings.h"
 #include "doorkit/od.h"
 #include "platform/paths.h"
 #include "players/player_file.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace door {
+namespace common {
 
 // Today's local date from the run's clock, as MM/DD/YY.
 std::string todayDate();
@@ -18,4 +18,4 @@ bool writeDateFile();
 // Only a missing file is written here; the maintenance writes the date when it has finished.
 bool isNewDay();
 
-}  // namespace door
+}  // namespace common

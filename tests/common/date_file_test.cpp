@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "door/new_day.h"
+#include "common/date_file.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -20,14 +20,14 @@ class NewDay : public testing::Test {
   DoorHarness door;
 };
 
-TEST_F(NewDay, TodayIsMonthDayYearWithLeadingZeros) { EXPECT_EQ(door::todayDate(), "03/05/26"); }
+TEST_F(NewDay, TodayIsMonthDayYearWithLeadingZeros) { EXPECT_EQ(common::todayDate(), "03/05/26"); }
 
 TEST_F(NewDay, MissingDateFileIsANewDayAndIsCreatedWithToday) {
-  EXPECT_TRUE(door::isNewDay());
+  EXPECT_TRUE(common::isNewDay());
   EXPECT_TRUE(onScreen("ERROR " + door.path("ZAB_KS_D.DAT") + " does not exist")) << door.screenText();
   EXPECT_TRUE(inLog("ERROR: ZAB_KS_D.DAT does not exist file"));
   EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
-  EXPECT_FALSE(door::isNewDay()) << "a second run on the same day";
+  EXPECT_FALSE(common::isNewDay()) << "a second run on the same day";
 }
 
 TEST_F(NewDay, ComparesTheFirstWordOfTheFile) {
@@ -46,7 +46,7 @@ TEST_F(NewDay, ComparesTheFirstWordOfTheFile) {
   };
   for (const Case& c : cases) {
     door.writeFile("ZAB_KS_D.DAT", c.contents);
-    EXPECT_EQ(door::isNewDay(), c.newDay) << '"' << c.contents << '"';
+    EXPECT_EQ(common::isNewDay(), c.newDay) << '"' << c.contents << '"';
     EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), c.contents) << "the test leaves a present file alone";
   }
   EXPECT_FALSE(onScreen("ERROR"));
@@ -55,7 +55,7 @@ TEST_F(NewDay, ComparesTheFirstWordOfTheFile) {
 TEST_F(NewDay, ADateFileThatCannotBeCreatedIsReportedAndStillANewDay) {
   // A dangling link into a missing directory: nothing to read, and nowhere to create it.
   std::filesystem::create_symlink(door.path("gone/ZAB_KS_D.DAT"), door.path("ZAB_KS_D.DAT"));
-  EXPECT_TRUE(door::isNewDay());
+  EXPECT_TRUE(common::isNewDay());
   const std::string path = door.path("ZAB_KS_D.DAT");
   EXPECT_TRUE(onScreen("ERROR " + path + " does not exist")) << door.screenText();
   EXPECT_TRUE(onScreen("ERROR CREATING " + path)) << door.screenText();

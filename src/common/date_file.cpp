@@ -1,16 +1,16 @@
 // The new-day test and the date file it reads.
-#include "door/new_day.h"
+#include "common/date_file.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "door/config_text.h"
-#include "door/identity.h"
+#include "common/config_text.h"
+#include "common/identity.h"
 #include "doorkit/od.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
-namespace door {
+namespace common {
 namespace {
 constexpr int kMaxWordChars = 11;
 }
@@ -53,4 +53,4 @@ bool isNewDay() {
   return !haveWord || !config::equalsNoCase(word, todayDate());
 }
 
-}  // namespace door
+}  // namespace common

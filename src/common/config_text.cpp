@@ -1,5 +1,5 @@
 // Number, case and length rules for configuration values.
-#include "door/config_text.h"
+#include "common/config_text.h"
 
 #include <cctype>
 

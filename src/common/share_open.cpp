@@ -4,7 +4,7 @@
 // few quick retries and then some patient ones: 51 attempts in all, the first 10 retries at once,
 // each later one after 50 ms, about two seconds at the most. Any other failure is final. A long
 // wait (more than 25 conflicts) is shown to the caller so that a slow system can be noticed.
-#include "players/share_open.h"
+#include "common/share_open.h"
 
 #include <fcntl.h>
 
@@ -16,7 +16,7 @@
 #include "platform/locked_file.h"
 #include "platform/paths.h"
 
-namespace players {
+namespace common {
 namespace {
 
 constexpr int kMaxRetries = 50;         // after the first attempt
@@ -130,4 +130,4 @@ std::FILE* openStreamRetry(const std::string& path, const char* mode, Share shar
 
 void pause(int milliseconds) { od::od_sleep(milliseconds); }
 
-}  // namespace players
+}  // namespace common

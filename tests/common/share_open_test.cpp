@@ -11,7 +11,7 @@
 
 #include "platform/locked_file.h"
 #include "platform/paths.h"
-#include "players/share_open.h"
+#include "common/share_open.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(ShareOpen, NfopenRetriesConflictsAndShowsLongWaits) {
     door_.clock().sleptMs = 0;
     attempts_ = 0;
     busyFor(c.conflicts);
-    std::FILE* stream = players::nfopen(path, players::Share::DenyAll);
+    std::FILE* stream = common::nfopen(path, common::Share::DenyAll);
     EXPECT_EQ(stream != nullptr, c.opened);
     if (stream) std::fclose(stream);
     EXPECT_EQ(attempts_, c.attempts);
@@ -75,14 +75,14 @@ TEST_F(ShareOpen, NfopenRetriesConflictsAndShowsLongWaits) {
 TEST_F(ShareOpen, NopenShowsItsOwnTexts) {
   const std::string path = door_.path("ONLINE.1");
   busyFor(30);
-  int fd = players::nopen(path, O_RDWR | O_CREAT);
+  int fd = common::nopen(path, O_RDWR | O_CREAT);
   ASSERT_GE(fd, 0);
   ::close(fd);
   EXPECT_TRUE(shows(door_, "NOPEN COLLISION - File: " + path + " Count: 30"));
 
   attempts_ = 0;
   busyFor(1000);
-  EXPECT_EQ(players::nopen(path, O_RDWR | O_CREAT), -1);
+  EXPECT_EQ(common::nopen(path, O_RDWR | O_CREAT), -1);
   EXPECT_EQ(attempts_, 51);
   EXPECT_TRUE(shows(door_, "NOPEN: ACCESS DENIED"));
 }
@@ -94,8 +94,8 @@ TEST_F(ShareOpen, OtherFailuresEndTheAttemptsAtOnceAndSilently) {
     return OpenStatus::Opened;
   });
   const std::string missing = door_.path("IN/ZAB_KS_P.DAT");
-  EXPECT_EQ(players::nfopen(missing, players::Share::DenyAll), nullptr);
-  EXPECT_EQ(players::nopen(missing, O_WRONLY | O_CREAT | O_APPEND), -1);
+  EXPECT_EQ(common::nfopen(missing, common::Share::DenyAll), nullptr);
+  EXPECT_EQ(common::nopen(missing, O_WRONLY | O_CREAT | O_APPEND), -1);
   EXPECT_EQ(attempts, 2);
   EXPECT_EQ(door_.clock().sleeps, 0);
   EXPECT_EQ(door_.screenText().find_first_not_of(" \n"), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(ShareOpen, NopenChoosesTheSharingModeFromTheFlags) {
   };
   const Case cases[] = {
       {"read-only denies write", O_RDONLY, true, false},
-      {"read-only deny none shares all", O_RDONLY | players::kDenyNone, true, true},
+      {"read-only deny none shares all", O_RDONLY | common::kDenyNone, true, true},
       {"write-only denies all", O_WRONLY | O_CREAT | O_APPEND, false, false},
       {"read-only create denies all", O_RDONLY | O_CREAT, false, false},
       {"read-write denies all", O_RDWR, false, false},
@@ -119,7 +119,7 @@ TEST_F(ShareOpen, NopenChoosesTheSharingModeFromTheFlags) {
   door_.writeFile("1.MSG", "message");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int fd = players::nopen(path, c.flags);
+    int fd = common::nopen(path, c.flags);
     ASSERT_GE(fd, 0);
     platform::LockedOpen reader = platform::openLocked(path, O_RDONLY, platform::ShareMode::DenyWrite);
     EXPECT_EQ(reader.status == OpenStatus::Opened, c.readerMayJoin);
@@ -133,34 +133,34 @@ TEST_F(ShareOpen, NopenChoosesTheSharingModeFromTheFlags) {
 
 TEST_F(ShareOpen, NfopenStreamsMatchTheRequest) {
   // Deny write on a missing file creates it empty and gives a read-only stream.
-  std::FILE* reader = players::nfopen(door_.path("CURRENT.DAY"), players::Share::DenyWrite);
+  std::FILE* reader = common::nfopen(door_.path("CURRENT.DAY"), common::Share::DenyWrite);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(std::fputc('x', reader), EOF);
   std::fclose(reader);
   EXPECT_EQ(door_.readFile("CURRENT.DAY"), "");
 
   // Deny all reads and writes; fclose gives the file back to others.
-  std::FILE* writer = players::nfopen(door_.path("CURRENT.DAY"), players::Share::DenyAll);
+  std::FILE* writer = common::nfopen(door_.path("CURRENT.DAY"), common::Share::DenyAll);
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(platform::openLocked(door_.path("CURRENT.DAY"), O_RDONLY, platform::ShareMode::DenyWrite).status,
             OpenStatus::Busy);
   std::fputs("\x07", writer);
   std::fclose(writer);
   EXPECT_EQ(door_.readFile("CURRENT.DAY"), "\x07");
-  std::FILE* again = players::nfopen(door_.path("CURRENT.DAY"), players::Share::DenyAll);
+  std::FILE* again = common::nfopen(door_.path("CURRENT.DAY"), common::Share::DenyAll);
   EXPECT_NE(again, nullptr);
   if (again) std::fclose(again);
 }
 
 TEST_F(ShareOpen, OpenStreamRetryTriesQuicklyOnAnyFailure) {
   // An update of a missing file creates it.
-  std::FILE* created = players::openStreamRetry(door_.path("ROUTEINF.DAT"), "r+b", players::Share::DenyAll);
+  std::FILE* created = common::openStreamRetry(door_.path("ROUTEINF.DAT"), "r+b", common::Share::DenyAll);
   ASSERT_NE(created, nullptr);
   std::fclose(created);
   EXPECT_TRUE(platform::fileExists(door_.path("ROUTEINF.DAT")));
 
   door_.writeFile("ZAB_ASC.ART", "@#line\n");
-  std::FILE* text = players::openStreamRetry(door_.path("ZAB_ASC.ART"), "rt", players::Share::DenyWrite);
+  std::FILE* text = common::openStreamRetry(door_.path("ZAB_ASC.ART"), "rt", common::Share::DenyWrite);
   ASSERT_NE(text, nullptr);
   char line[16] = {};
   EXPECT_NE(std::fgets(line, sizeof line, text), nullptr);
@@ -172,14 +172,14 @@ TEST_F(ShareOpen, OpenStreamRetryTriesQuicklyOnAnyFailure) {
     ++attempts;
     return OpenStatus::Failed;
   });
-  EXPECT_EQ(players::openStreamRetry(door_.path("ZAB_ASC.ART"), "rt", players::Share::DenyWrite), nullptr);
+  EXPECT_EQ(common::openStreamRetry(door_.path("ZAB_ASC.ART"), "rt", common::Share::DenyWrite), nullptr);
   EXPECT_EQ(attempts, 51);
   EXPECT_EQ(door_.clock().sleeps, 0);
   EXPECT_TRUE(shows(door_, "FILE OPEN: ACCESS DENIED"));
 }
 
 TEST_F(ShareOpen, PauseGoesThroughTheKitsSleep) {
-  players::pause(120);
+  common::pause(120);
   EXPECT_EQ(door_.clock().sleeps, 1);
   EXPECT_EQ(door_.clock().sleptMs, 120);
 }
@@ -228,13 +228,13 @@ TEST_F(ShareOpen, WaitsForAnotherProcessHoldingThePlayerFile) {
   ASSERT_EQ(c, 'L');
 
   // Still held after all attempts: no stream and the access-denied text.
-  EXPECT_EQ(players::nfopen(path, players::Share::DenyWrite), nullptr);
+  EXPECT_EQ(common::nfopen(path, common::Share::DenyWrite), nullptr);
   EXPECT_TRUE(shows(door_, "NOPEN: ACCESS DENIED"));
 
   // Let go on the 20th pause, that is after the 30th conflict: the next attempt opens it.
   ReleasingClock clock(20, toChild[1], fromChild[0]);
   platform::setClock(&clock);
-  std::FILE* stream = players::nfopen(path, players::Share::DenyAll);
+  std::FILE* stream = common::nfopen(path, common::Share::DenyAll);
   platform::setClock(&door_.clock());
   EXPECT_NE(stream, nullptr);
   if (stream) std::fclose(stream);

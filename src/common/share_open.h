@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace players {
+namespace common {
 
 // Extra open flag for nopen: let other nodes read and write while the file is open.
 constexpr int kDenyNone = 0x40000000;
@@ -30,4 +30,4 @@ std::FILE* openStreamRetry(const std::string& path, const char* mode, Share shar
 // Every pause of the program goes through here.
 void pause(int milliseconds);
 
-}  // namespace players
+}  // namespace common

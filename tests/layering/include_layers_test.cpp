@@ -1,0 +1,62 @@
+// The source tree's layers, read off the #include lines: platform at the bottom, the door kit on
+// it, the ground that every subsystem shares (common) above the kit, the subsystems above that,
+// and the program's entry (door) on top. An include from a lower layer into a higher one would
+// tie the ground to what stands on it; this test names the file and the line that does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What each low folder may include besides itself. Subsystems may include one another as the
+// game's parts build on each other; none of them may include the entry folder.
+const std::map<std::string, std::set<std::string>> kAllowed = {
+    {"platform", {}},
+    {"doorkit", {"platform"}},
+    {"common", {"platform", "doorkit"}},
+};
+const std::set<std::string> kSubsystems = {"players", "screens", "game", "scores", "messages", "league"};
+
+TEST(IncludeLayers, NoIncludePointsUpward) {
+  const fs::path src = fs::path(KESTROVA_SOURCE_DIR) / "src";
+  const std::regex include(R"(^\s*#\s*include\s+"([a-z_]+)/)");
+  std::vector<std::string> faults;
+  std::set<std::string> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string folder = fs::relative(entry.path(), src).begin()->string();
+    folders.insert(folder);
+    std::ifstream file(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+      std::smatch match;
+      if (!std::regex_search(line, match, include)) continue;
+      const std::string target = match[1];
+      if (target == folder) continue;
+      bool allowed;
+      if (auto low = kAllowed.find(folder); low != kAllowed.end()) allowed = low->second.count(target) > 0;
+      else if (kSubsystems.count(folder)) allowed = target != "door";
+      else allowed = true;  // the entry folder stands on everything
+      if (!allowed) faults.push_back(fs::relative(entry.path(), src).string() + ":" + std::to_string(number) + " includes " + target + "/");
+    }
+  }
+  for (const std::string& folder : folders) {
+    EXPECT_TRUE(folder == "door" || kAllowed.count(folder) || kSubsystems.count(folder))
+        << "src/" << folder << " has no place in the layers";
+  }
+  EXPECT_TRUE(faults.empty()) << [&] {
+    std::string all;
+    for (const std::string& fault : faults) all += fault + "\n";
+    return all;
+  }();
+}
+
+}  // namespace
