@@ -155,6 +155,29 @@ char od_get_answer(const char* keys);
 void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned char highest);
 void od_clear_keybuffer();
 
+// --- Pop-up menu and full-screen editor -------------------------------------------------------
+
+// A boxed menu with its top-left corner at (column, row). items holds the entries separated by
+// '|'; a '^' marks the character after it as the entry's hot key. The caller moves a highlight
+// bar with the cursor keys and picks with Enter or a hot key. Returns the 1-based entry chosen,
+// 0 when the caller leaves with ESC. The screen under the menu comes back when it closes.
+// level and flags are the calling form's menu level and option bits, kept for the same calls.
+int od_popup_menu(const char* title, const char* items, int column, int row, int level, unsigned flags);
+
+// The editing area of od_multiline_edit, inclusive, rows and columns from 1.
+struct EditArea {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+// Called when the caller asks for the editor's menu (Ctrl-Z or ESC): 1 ends editing, 0 goes on.
+using EditMenuCallback = int (*)();
+// Full-screen editing of a NUL-terminated text in place: buffer holds at most size - 1
+// characters and its NUL. Lines end in CR LF in the buffer. textFormat selects the kit's text
+// format (1: CR LF line ends, words wrapped at the area's width). Returns when menu returns 1.
+void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFormat, EditMenuCallback menu);
+
 // --- Other ----------------------------------------------------------------------------------
 
 void od_log_write(const char* line);
