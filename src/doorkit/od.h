@@ -9,6 +9,7 @@
 // text given to _od_printf ("`bright cyan`", "`white on blue`", "``") change the colour.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
