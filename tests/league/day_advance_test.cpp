@@ -96,12 +96,24 @@ TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
   const platform::LockedOpen first =
       platform::openLocked(common::dateFilePath(), O_RDWR | O_CREAT, platform::ShareMode::DenyAll);
   ASSERT_EQ(first.status, platform::OpenStatus::Opened);
+  int waiting[2];
+  ASSERT_EQ(pipe(waiting), 0);
   const pid_t second = fork();
   ASSERT_GE(second, 0);
   if (second == 0) {
     platform::closeDescriptor(first.fd);  // the child's copy of the first run's hold
+    close(waiting[0]);
+    // Tells the first run when the second asks for its turn.
+    platform::setOpenFaultHook([&, told = false](const std::string& path) mutable {
+      if (path == common::dateFilePath() && !told) told = write(waiting[1], "w", 1) == 1;
+      return platform::OpenStatus::Opened;
+    });
     _exit(league::advanceDayWhenDue() ? 1 : 0);
   }
+  close(waiting[1]);
+  char signal = 0;
+  ASSERT_EQ(read(waiting[0], &signal, 1), 1) << "the second run never asked for its turn";
+  close(waiting[0]);
   // Closing the child's copy does not end this process's hold: it is on its own open file.
   door.writeFile("CURRENT.DAY", std::string("\x05\x00", 2));
   ASSERT_TRUE(common::writeDateFile());
