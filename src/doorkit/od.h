@@ -29,6 +29,7 @@ constexpr int kScreenBufferSize = 4005;
 // Ordinary keys come back as their character code 1..255; Enter is '\r'.
 enum ExtendedKey : int {
   KeyUp = 0x100, KeyDown, KeyLeft, KeyRight, KeyHome, KeyEnd, KeyInsert, KeyDelete, KeyPageUp, KeyPageDown,
+  KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
 };
 
 // The kit's control record: settings the program writes before od_init, and what the kit
