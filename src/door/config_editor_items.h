@@ -2,7 +2,8 @@
 // sub-menu), and the rules a typed answer is held to. Pure code: no screen, no file.
 //
 // Rules of a typed answer (the line input already holds it to the item's length and characters:
-// codes 32 to 126 for text, digits for numbers; other keys are not taken):
+// codes 32 to 127 for text, of which 127 is Backspace to it, digits for numbers; other keys are
+// not taken):
 // - Enter alone keeps the old value, so a slip of the finger never empties a setting.
 // - Text loses its leading and trailing blanks (the door would drop them when it reads the file);
 //   blanks alone make the value empty.
