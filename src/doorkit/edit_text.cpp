@@ -99,11 +99,11 @@ EditText::Place EditText::place(const std::vector<TextRow>& rows) const {
   return Place{};
 }
 
-bool EditText::put(std::string_view chars) {
+bool EditText::put(std::string_view chars, bool overwrite) {
   std::string& text = current();
   const auto at = static_cast<std::size_t>(offset_);
   // Overwriting replaces what is there and only grows the text past the paragraph's end.
-  const std::size_t replaced = insert_ ? 0 : std::min(chars.size(), text.size() - at);
+  const std::size_t replaced = overwrite ? std::min(chars.size(), text.size() - at) : 0;
   if (!fits(chars.size() - replaced)) return false;
   text.replace(at, replaced, chars);
   offset_ += static_cast<int>(chars.size());
@@ -113,12 +113,12 @@ bool EditText::put(std::string_view chars) {
 
 bool EditText::type(unsigned char ch) {
   const char c = static_cast<char>(ch);
-  return put(std::string_view(&c, 1));
+  return put(std::string_view(&c, 1), !insert_);
 }
 
 bool EditText::tab() {
   const int column = place().column;
-  return put(std::string(static_cast<std::size_t>(kTabStop - column % kTabStop), ' '));
+  return put(std::string(static_cast<std::size_t>(kTabStop - column % kTabStop), ' '), false);
 }
 
 bool EditText::newLine() {

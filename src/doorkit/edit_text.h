@@ -50,7 +50,7 @@ class EditText {
   // Edits. The insertions return false when refused for want of room; the others when there
   // was nothing to do (Backspace at the start, Delete at the end).
   bool type(unsigned char ch);  // inserts, or in overwrite mode replaces the character there
-  bool tab();                   // spaces to the next column that is a multiple of 8
+  bool tab();                   // inserts spaces up to the next column that is a multiple of 8
   bool newLine();               // splits the paragraph at the cursor
   bool backspace();             // at a paragraph's start it joins the paragraph to the one above
   bool deleteForward();         // at a paragraph's end it joins the next one to it
@@ -76,7 +76,7 @@ class EditText {
   Place place() const { return place(rows()); }
 
  private:
-  bool put(std::string_view chars);
+  bool put(std::string_view chars, bool overwrite);
   bool fits(std::size_t more) const { return size() + more <= capacity_; }
   void moveVertically(int rows);
   std::string& current() { return paragraphs_[static_cast<std::size_t>(para_)]; }

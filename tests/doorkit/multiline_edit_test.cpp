@@ -73,6 +73,7 @@ TEST(MultilineEdit, KeysGiveTheBuffer) {
       {"overwriting runs on past the end", "", "ab" + kHome + kInsert + "XYZ", "XYZ"},
       {"insert again inserts", "", "ab" + kHome + kInsert + kInsert + "X", "Xab"},
       {"tab to the next stop of 8", "", "abc\tx", "abc     x"},
+      {"tab inserts while overwriting too", "", "abc" + kHome + kInsert + "\tx", "        xbc"},
       {"other control keys do nothing", "", "a\x01\x02\x0b" "b", "ab"},
       {"a start text stays as it is", ">one\r\n>two\r\n>", "", ">one\r\n>two\r\n>"},
       {"the cursor starts at its top", ">one\r\n>", "X", "X>one\r\n>"},
