@@ -133,10 +133,10 @@ void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFo
   // Without cursor positioning there is no full screen to edit on: the text stays as it is.
   if (!buffer || size == 0 || !validArea(area) || !kit::encoderFor(kit::callerMode()).addressable()) return;
   const bool rowBreaks = textFormat == 1;
-  EditorArea screen(area, kit::screen().currentAttr());
-  kit::EditText text(screen.width(), size - 1);
+  EditorArea view(area, kit::screen().currentAttr());
+  kit::EditText text(view.width(), size - 1);
   text.load(bufferText(buffer, size));
-  screen.show(text);
+  view.show(text);
   for (;;) {
     const int key = od_get_key(true);
     if (key == 0) {  // no key can come any more (the line dropped while the run ends)
@@ -149,10 +149,10 @@ void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFo
       store(buffer, size, saved);
       if (!menu || menu() == 1) return;
       if (bufferText(buffer, size) != saved) text.load(bufferText(buffer, size));
-    } else if (!applyKey(text, key, screen.height())) {
+    } else if (!applyKey(text, key, view.height())) {
       od_putch('\a');  // no room: the key is refused, and the caller hears it
     }
-    screen.show(text);
+    view.show(text);
   }
 }
 
