@@ -74,6 +74,13 @@ TEST_F(AtomicReplace, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(AtomicReplace, ADirectoryInTheWayStaysAndNoTemporaryFileIsLeft) {
+  std::filesystem::create_directories(path + "/inside");
+  EXPECT_FALSE(platform::replaceFileAtomically(path, "x"));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(entries(), 1);
+}
+
 TEST_F(AtomicReplace, AMissingDirectoryIsReported) {
   int error = 0;
   EXPECT_FALSE(platform::replaceFileAtomically(dir + "/no/such/ZAB_KS.CFG", "x", &error));
