@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Runs apt-get as root directly, otherwise through sudo.
+# Runs apt-get as root directly, otherwise through sudo. Extra package names may be given.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev tmux)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev tmux "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
