@@ -44,7 +44,9 @@ bool isNewDay() {
     od::_od_printf("`BRIGHT RED`ERROR %s does not exist\n\r", path.c_str());
     std::string line = std::string("ERROR: ") + identity::kBaseName + "_D.DAT does not exist file";
     od::od_log_write(line.c_str());
-    writeDateFile();
+    // Not created here: the maintenance writes the date when it has finished. A date written
+    // now would tell a second node starting at the same moment that today's maintenance was
+    // done while it has only begun.
     return true;
   }
   char word[kMaxWordChars + 1] = {};

@@ -13,9 +13,9 @@ std::string dateFilePath();
 // Writes today's date and CR LF into the date file, replacing what it held. On failure shows
 // and logs the error and returns false; the next run then finds a new day again.
 bool writeDateFile();
-// True when the daily maintenance is due: the date file is missing (it is then created with
-// today's date, so that the next run on the same day finds it), empty, or holds another date.
-// Only a missing file is written here; the maintenance writes the date when it has finished.
+// True when the daily maintenance is due: the date file is missing (shown and logged), empty,
+// or holds another date. The test writes nothing; the maintenance writes the date when it has
+// finished.
 bool isNewDay();
 
 }  // namespace common

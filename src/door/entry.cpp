@@ -39,7 +39,7 @@ void makeExchangeDirectories() {
 }
 
 void dailyMaintenanceWhenDue() {
-  if (common::isNewDay()) league::advanceDay();
+  if (common::isNewDay()) league::advanceDayWhenDue();
 }
 
 [[noreturn]] void runBatchMode(RunMode mode) {
@@ -120,7 +120,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
 
   if (common::isNewDay()) {
     od::_od_printf("Please wait, doing daily maintenance...\n\r");
-    league::advanceDay();
+    league::advanceDayWhenDue();
   }
 
   players::login();

@@ -12,6 +12,7 @@
 #include "league/league_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "players/current_player.h"
 #include "players/player_file.h"
 #include "common/share_open.h"
 
@@ -56,7 +57,7 @@ void runStartUp() {
 
 void exitRoutine() {
   if (!players::noPlayer) {
-    players::writePlayerRecord(players::currentPlayer, players::currentPlayer.recordNo, players::kPlayerFile);
+    players::saveCurrentPlayer();
   }
   if (g_servingCaller) {
     platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));

@@ -30,6 +30,7 @@ int VirtualTerminal::readByte(int timeoutMs) {
   if (input_.empty()) return hangUpWhenEmpty_ && timeoutMs != 0 ? kReadHangUp : kReadTimeout;
   unsigned char byte = static_cast<unsigned char>(input_.front());
   input_.pop_front();
+  if (onKey_) onKey_(static_cast<char>(byte));
   return byte;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class VirtualTerminal : public Terminal {
   void pushKeys(std::string_view keys) { input_.insert(input_.end(), keys.begin(), keys.end()); }
   // Keys running out means a hang-up for a waiting read unless this is false; then it times out.
   void setHangUpWhenEmpty(bool hangUp) { hangUpWhenEmpty_ = hangUp; }
+  // Called with each key just before the door receives it: what another node does while this
+  // caller is typing.
+  void setOnKey(std::function<void(char)> onKey) { onKey_ = std::move(onKey); }
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
   bool inputEmpty() const { return input_.empty(); }
@@ -64,6 +68,7 @@ class VirtualTerminal : public Terminal {
   std::deque<char> input_;
   std::string output_;
   bool hangUpWhenEmpty_ = true;
+  std::function<void(char)> onKey_;
 };
 
 }  // namespace od::kit

@@ -1,16 +1,20 @@
 // The day advance of the daily maintenance.
 #include "league/day_advance.h"
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "common/date_file.h"
+#include "common/share_open.h"
+#include "platform/descriptor_io.h"
+#include "platform/locked_file.h"
 #include "doorkit/od.h"
 #include "league/maintenance_hooks.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
-#include "common/share_open.h"
 
 namespace league {
 namespace {
@@ -50,14 +54,59 @@ void countDayUp() {
   players::currentDay = day;
 }
 
-}  // namespace
+// One maintenance at a time. The run doing it holds the date file exclusively from its first
+// step to its last; this is the one lock of the program that spans several operations, since
+// the steps belong together. Readers of the date file (the new-day test) take no lock and never
+// wait here; only a run that wants to do the maintenance waits, and then looks at the date again.
+class MaintenanceTurn {
+ public:
+  MaintenanceTurn() {
+    for (int attempt = 0;; ++attempt) {
+      const platform::LockedOpen open =
+          platform::openLocked(common::dateFilePath(), O_RDWR | O_CREAT, platform::ShareMode::DenyAll);
+      if (open.status == platform::OpenStatus::Opened) {
+        fd_ = open.fd;
+        return;
+      }
+      // A date file that cannot be opened at all is reported when the date is written; the
+      // steps still run. A turn that never comes (a run hung with the file) is not waited for
+      // past the limit.
+      if (open.status == platform::OpenStatus::Failed || attempt >= kTurnAttempts) return;
+      common::pause(kTurnPauseMs);
+    }
+  }
+  ~MaintenanceTurn() {
+    if (fd_ >= 0) platform::closeDescriptor(fd_);
+  }
+  MaintenanceTurn(const MaintenanceTurn&) = delete;
+  MaintenanceTurn& operator=(const MaintenanceTurn&) = delete;
 
-void advanceDay() {
+ private:
+  static constexpr int kTurnPauseMs = 100;
+  static constexpr int kTurnAttempts = 6000;  // ten minutes
+  int fd_ = -1;
+};
+
+void runMaintenanceSteps() {
   processInbound(0);  // hook
   countDayUp();
   if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);  // hook
   scores::checkTournamentEnd();  // hook
   common::writeDateFile();
+}
+
+}  // namespace
+
+void advanceDay() {
+  MaintenanceTurn turn;
+  runMaintenanceSteps();
+}
+
+bool advanceDayWhenDue() {
+  MaintenanceTurn turn;
+  if (!common::isNewDay()) return false;
+  runMaintenanceSteps();
+  return true;
 }
 
 }  // namespace league

@@ -95,22 +95,30 @@ void logLine(const std::string& line) { od::od_log_write(line.c_str()); }
   od::od_exit(0, false);
 }
 
-void loadReturningPlayer(std::int16_t recordNo) {
-  if (readPlayerRecord(currentPlayer, recordNo, kPlayerFile) != 0) {
-    // The file went away between the list load and this read (a reset on another node). Writing
-    // the buffer back now would put a blank record at this position, so the visit ends instead.
-    logLine("ERROR Reading: player record " + std::to_string(recordNo));
-    od::od_exit(1, false);
-  }
-  // The record is the one at this position, whatever number a damaged file stores in it: every
-  // later write of the caller goes to currentPlayer.recordNo, and a wrong one would put the
-  // caller over another player's record.
-  currentPlayer.recordNo = recordNo;
-  if (currentPlayer.lastDay < currentDay) currentPlayer.gamesToday = 0;
-  currentPlayer.lastDay = currentDay;
-  noPlayer = false;
-  if (currentPlayer.homeBbs == 0) currentPlayer.homeBbs = league::ownNumber;
-  writePlayerRecord(currentPlayer, currentPlayer.recordNo, kPlayerFile);
+// Takes the caller's record at recordNo and writes it back with the day's fields brought up to
+// date, in one exclusive hold of the player file. False when that place no longer holds the
+// caller (deleted, or replaced by a reset since the list was loaded): login then looks again.
+bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
+  // Refreshes the current day, as every record read does.
+  PlayerRecord scratch = emptyPlayerRecord();
+  readPlayerRecord(scratch, recordNo, kPlayerFile);
+  bool held = false;
+  updatePlayerRecord(recordNo, [&](PlayerRecord& stored) {
+    held = !isDeletedHandle(stored.handle, sizeof stored.handle) &&
+           strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0;
+    if (!held) return false;
+    // The record is the one at this position, whatever number a damaged file stores in it:
+    // every later write of the caller goes to currentPlayer.recordNo, and a wrong one would put
+    // the caller over another player's record.
+    stored.recordNo = recordNo;
+    if (stored.lastDay < currentDay) stored.gamesToday = 0;
+    stored.lastDay = currentDay;
+    if (stored.homeBbs == 0) stored.homeBbs = league::ownNumber;
+    currentPlayer = stored;
+    return true;
+  });
+  if (held) noPlayer = false;
+  return held;
 }
 
 [[noreturn]] void declineToJoin(bool boxed) {
@@ -127,8 +135,16 @@ void loadReturningPlayer(std::int16_t recordNo) {
   od::od_exit(0, false);
 }
 
-// Asks for a handle until the handle check lets it through; returns the instructions answer.
-char askHandleAndInstructions(bool boxed, char handle[kHandleLength + 1]) {
+[[noreturn]] void refuseFullTournament();
+
+// Shown when a handle was taken on another node while the caller was still choosing it.
+void handleTakenMeanwhile(const char* handle) {
+  const std::string notice = "`bright cyan`" + displayable(handle) + "`cyan` is already in use by a player on this BBS.";
+  screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
+}
+
+// Asks for a handle until the handle check lets it through.
+void askHandle(bool boxed, char handle[kHandleLength + 1]) {
   do {
     if (boxed) {
       printAt(11, 7);
@@ -139,7 +155,9 @@ char askHandleAndInstructions(bool boxed, char handle[kHandleLength + 1]) {
     }
     od::od_input_str(handle, kHandleLength, 32, 127);
   } while (checkHandle(handle) != 0);
+}
 
+char askInstructions(bool boxed) {
   if (boxed) {
     printAt(12, 7);
     od::_od_printf("%s", kInstructionsQuestion);
@@ -151,7 +169,13 @@ char askHandleAndInstructions(bool boxed, char handle[kHandleLength + 1]) {
   return answer;
 }
 
-void enrol(std::int16_t recordNo) {
+// The new record goes after the last one in the same exclusive hold of the player file that
+// looks for a clash, so two callers enrolling on two nodes at once both keep their records. A
+// clash is a local player with the handle chosen (taken on another node meanwhile: the caller
+// chooses again) or with the caller's own name (the same caller enrolled on another node: that
+// record is theirs). Returns false when the caller is to be taken as a returning player at
+// clashAt.
+bool enrol(const std::string& name, int& clashAt) {
   const bool boxed = drawsBoxes();
   od::od_clr_scr();
   screens::showScreen("ZAB_1");
@@ -171,24 +195,46 @@ void enrol(std::int16_t recordNo) {
   if (join == 'N') declineToJoin(boxed);
 
   char handle[kHandleLength + 1] = {};
-  if (askHandleAndInstructions(boxed, handle) != 'N') {
+  askHandle(boxed, handle);
+  if (askInstructions(boxed) != 'N') {
     od::od_clr_scr();
     od::_od_printf("`Bright Cyan`");
     screens::showScreen(identity::kBaseName);
     screens::pressAnyKey();
   }
 
-  PlayerRecord record = emptyPlayerRecord();
-  setRecordString(record.handle, sizeof record.handle, handle);
-  setRecordString(record.userName, sizeof record.userName, od::od_control.userName.c_str());
-  record.homeBbs = league::ownNumber;
-  record.lastDay = currentDay;
-  record.recordNo = recordNo;
-  currentPlayer = record;
-  writePlayerRecord(currentPlayer, recordNo, kPlayerFile);
+  for (;;) {
+    PlayerRecord record = emptyPlayerRecord();
+    setRecordString(record.handle, sizeof record.handle, handle);
+    setRecordString(record.userName, sizeof record.userName, od::od_control.userName.c_str());
+    record.homeBbs = league::ownNumber;
+    record.lastDay = currentDay;
+    bool sameCaller = false;
+    const AppendOutcome outcome = appendPlayerRecord(record, [&](const PlayerRecord& stored) {
+      if (!isLocal(stored.homeBbs)) return false;
+      if (strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0) {
+        sameCaller = true;
+        return true;
+      }
+      return strcasecmp(fieldText(stored.handle, sizeof stored.handle).c_str(), handle) == 0;
+    });
+    if (outcome.full) refuseFullTournament();
+    if (outcome.clashAt >= 0 && sameCaller) {
+      clashAt = outcome.clashAt;
+      return false;
+    }
+    if (outcome.clashAt >= 0) {
+      handleTakenMeanwhile(handle);
+      askHandle(boxed, handle);
+      continue;
+    }
+    currentPlayer = record;
+    break;
+  }
   loadPlayerList(kOrderWealth);
   noPlayer = false;
   logLine(displayable(od::od_control.userName) + " joining the tournament\n");
+  return true;
 }
 
 // Record numbers are 16 bits wide in the file and in league packets: a player beyond the last
@@ -203,22 +249,27 @@ void enrol(std::int16_t recordNo) {
 }  // namespace
 
 void login() {
-  loadPlayerList(kOrderWealth);
-  // A new player takes the place after the highest live record: a deleted record at the end of
-  // the file is reused, one in the middle is not (record numbers name message files too).
   const std::string name = storedUserName();
-  int nextRecordNo = 0;
-  for (const PlayerListEntry& entry : playerList) {
-    nextRecordNo = std::max(nextRecordNo, entry.recordNo + 1);
-    if (strcasecmp(fieldText(entry.userName, sizeof entry.userName).c_str(), name.c_str()) != 0) continue;
-    if (isLocal(entry.homeBbs)) {
-      loadReturningPlayer(entry.recordNo);
-      return;
+  // Each round looks the caller up afresh; another round is needed only when the record found
+  // changed hands on another node in between, so a few rounds are plenty.
+  for (int round = 0; round < 8; ++round) {
+    loadPlayerList(kOrderWealth);
+    int returningAt = -1;
+    for (const PlayerListEntry& entry : playerList) {
+      if (strcasecmp(fieldText(entry.userName, sizeof entry.userName).c_str(), name.c_str()) != 0) continue;
+      if (isLocal(entry.homeBbs)) {
+        returningAt = entry.recordNo;
+        break;
+      }
+      if (league::checkForDupes) refuseDuplicate(entry.homeBbs);
     }
-    if (league::checkForDupes) refuseDuplicate(entry.homeBbs);
+    if (returningAt < 0) {
+      if (enrol(name, returningAt)) return;
+    }
+    if (loadReturningPlayer(static_cast<std::int16_t>(returningAt), name)) return;
   }
-  if (nextRecordNo > INT16_MAX) refuseFullTournament();
-  enrol(static_cast<std::int16_t>(nextRecordNo));
+  logLine("ERROR Reading: the record of " + displayable(od::od_control.userName) + " keeps changing");
+  od::od_exit(1, false);
 }
 
 int checkHandle(const char* handle) {

@@ -7,6 +7,8 @@
 #include "players/player_file.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -161,6 +163,90 @@ void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", path.c_str());
     logLine("ERROR Writing: %s", path.c_str());
   }
+}
+
+namespace {
+
+// The player file for a change of records: opened exclusively, or the run ends as for a write.
+std::FILE* openPlayerFileForChange() {
+  const std::string path = playerFilePath();
+  std::FILE* file = nfopen(path, Share::DenyAll);
+  if (!file) {
+    od::_od_printf("`bright red`ERROR OPENING %s\n\r", path.c_str());
+    logLine("ERROR Opening: %s", path.c_str());
+    od::od_exit(1, false);
+  }
+  return file;
+}
+
+// Writes one record image at recordNo of the open file and closes it; false (shown and logged)
+// when any of it failed.
+bool writeImageAndClose(std::FILE* file, const PlayerRecord& record, int recordNo) {
+  std::uint8_t bytes[kPlayerRecordSize];
+  encodePlayerRecord(record, bytes);
+  bool written = std::fseek(file, recordOffset(recordNo), SEEK_SET) == 0 &&
+                 std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+  if (std::fclose(file) != 0) written = false;
+  if (!written) {
+    od::_od_printf("`bright red`ERROR WRITING %s\n\r", playerFilePath().c_str());
+    logLine("ERROR Writing: %s", playerFilePath().c_str());
+  }
+  return written;
+}
+
+}  // namespace
+
+AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
+  storeDayIfMissing();
+  AppendOutcome outcome;
+  std::FILE* file = openPlayerFileForChange();
+  const long size = fileSize(file);
+  const long wholeRecords = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
+  if (clash) {
+    std::vector<std::uint8_t> block(kRecordsPerBlock * kPlayerRecordSize);
+    std::fseek(file, 0, SEEK_SET);
+    for (long position = 0; position < wholeRecords && outcome.clashAt < 0;) {
+      const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+      const std::size_t records = got / kPlayerRecordSize;
+      if (records == 0) break;
+      for (std::size_t i = 0; i < records && position < wholeRecords; ++i, ++position) {
+        const std::uint8_t* image = block.data() + i * kPlayerRecordSize;
+        if (isDeletedHandle(reinterpret_cast<const char*>(image + kHandleAt), sizeof PlayerRecord::handle)) continue;
+        if (clash(decodePlayerRecord(image))) {
+          outcome.clashAt = static_cast<int>(position);
+          break;
+        }
+      }
+    }
+  }
+  if (outcome.clashAt >= 0) {
+    std::fclose(file);
+    return outcome;
+  }
+  if (wholeRecords > INT16_MAX) {
+    std::fclose(file);
+    outcome.full = true;
+    return outcome;
+  }
+  record.recordNo = static_cast<std::int16_t>(wholeRecords);
+  if (writeImageAndClose(file, record, record.recordNo)) outcome.recordNo = record.recordNo;
+  return outcome;
+}
+
+bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
+  if (recordNo < 0 || !platform::fileExists(playerFilePath())) return false;
+  std::FILE* file = openPlayerFileForChange();
+  std::uint8_t bytes[kPlayerRecordSize];
+  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+    std::fclose(file);
+    return false;
+  }
+  PlayerRecord record = decodePlayerRecord(bytes);
+  if (!change(record)) {
+    std::fclose(file);
+    return false;
+  }
+  return writeImageAndClose(file, record, recordNo);
 }
 
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,27 @@ extern bool noPlayer;
 // one is not written. CURRENT.DAY is filled in with currentDay only when it holds no day yet.
 // A failure to open the player file ends the run with error level 1.
 void writePlayerRecord(const PlayerRecord& record, int recordNo, int target);
+// Adding and changing records while other nodes use the file. Each of these holds PLAYER.DAT
+// exclusively from its read to its write, so nothing another node writes in between is lost.
+
+// What appendPlayerRecord did.
+struct AppendOutcome {
+  int recordNo = -1;  // where the record was written; -1 when it was not
+  int clashAt = -1;   // the live record that clash() picked, when there was one
+  bool full = false;  // the file already holds the most records a 16-bit number can name
+};
+// Adds a record after the last one: its number is the file's length in whole records at that
+// moment (a torn tail is overwritten), never a number worked out before, and never that of a
+// deleted player, whose message file may still be waiting. First every live record is shown to
+// clash (when given); if it answers true for one, nothing is written. The record's recordNo
+// field is set to the number it was written at. A failure to open the file ends the run with
+// error level 1.
+AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash = {});
+// Reads the record at recordNo and lets change alter it; writes it back when change returns
+// true. False when the record does not lie whole in the file, change declined, or the write
+// failed (shown and logged). A missing file is not created.
+bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change);
+
 // 0 on success, -1 when the file is missing or the position cannot be reached (negative). A
 // record at or past the end leaves the buffer as it was apart from recordNo; a record that lies
 // only partly in the file fills the buffer as far as the file goes. Refreshes currentDay.

@@ -8,6 +8,7 @@
 #include "game/tournament_play.h"
 #include "messages/message_composer.h"
 #include "messages/message_reader.h"
+#include "players/current_player.h"
 #include "players/player_file.h"
 #include "scores/listings.h"
 #include "screens/displayable.h"
@@ -39,7 +40,7 @@ void drawMainMenu() {
 void playGame() {
   od::od_clr_scr();
   game::playTournamentGames();
-  players::writePlayerRecord(players::currentPlayer, players::currentPlayer.recordNo, players::kPlayerFile);
+  players::saveCurrentPlayer();
 }
 
 }  // namespace

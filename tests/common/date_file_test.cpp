@@ -22,10 +22,15 @@ class NewDay : public testing::Test {
 
 TEST_F(NewDay, TodayIsMonthDayYearWithLeadingZeros) { EXPECT_EQ(common::todayDate(), "03/05/26"); }
 
-TEST_F(NewDay, MissingDateFileIsANewDayAndIsCreatedWithToday) {
+// Only the finished maintenance writes the date: a second node starting meanwhile must not take
+// today's maintenance for done.
+TEST_F(NewDay, MissingDateFileIsANewDayUntilTheDateIsWritten) {
   EXPECT_TRUE(common::isNewDay());
   EXPECT_TRUE(onScreen("ERROR " + door.path("ZAB_KS_D.DAT") + " does not exist")) << door.screenText();
   EXPECT_TRUE(inLog("ERROR: ZAB_KS_D.DAT does not exist file"));
+  EXPECT_FALSE(std::filesystem::exists(door.path("ZAB_KS_D.DAT")));
+  EXPECT_TRUE(common::isNewDay());
+  EXPECT_TRUE(common::writeDateFile());
   EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
   EXPECT_FALSE(common::isNewDay()) << "a second run on the same day";
 }
@@ -52,10 +57,11 @@ TEST_F(NewDay, ComparesTheFirstWordOfTheFile) {
   EXPECT_FALSE(onScreen("ERROR"));
 }
 
-TEST_F(NewDay, ADateFileThatCannotBeCreatedIsReportedAndStillANewDay) {
+TEST_F(NewDay, ADateFileThatCannotBeWrittenIsReported) {
   // A dangling link into a missing directory: nothing to read, and nowhere to create it.
   std::filesystem::create_symlink(door.path("gone/ZAB_KS_D.DAT"), door.path("ZAB_KS_D.DAT"));
   EXPECT_TRUE(common::isNewDay());
+  EXPECT_FALSE(common::writeDateFile());
   const std::string path = door.path("ZAB_KS_D.DAT");
   EXPECT_TRUE(onScreen("ERROR " + path + " does not exist")) << door.screenText();
   EXPECT_TRUE(onScreen("ERROR CREATING " + path)) << door.screenText();

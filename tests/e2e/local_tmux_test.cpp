@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "e2e/door_dir.h"
 
@@ -23,10 +26,13 @@ std::string run(const std::string& command) {
   return out;
 }
 
-// One tmux server of the test's own, one window of 80x25 running the door.
+// One tmux server of its own for each door, one window of 80x25 running the door. Every server
+// gets a socket name no other server of this or another test process uses, so a new server never
+// meets one that is still shutting down under the same name. No configuration file is read.
 class TmuxDoor {
  public:
-  explicit TmuxDoor(const std::string& dir) : socket_("kestrova-e2e-" + std::to_string(::getpid())) {
+  explicit TmuxDoor(const std::string& dir)
+      : socket_("kestrova-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serversStarted_)) {
     run(tmux() + " new-session -d -s door -x 80 -y 25 -c '" + dir + "' './ZAB_KS -L -N 1; echo DOOR-ENDED; sleep 30'");
   }
   ~TmuxDoor() { run(tmux() + " kill-server 2>/dev/null"); }
@@ -47,7 +53,8 @@ class TmuxDoor {
   }
 
  private:
-  std::string tmux() const { return "tmux -L " + socket_; }
+  std::string tmux() const { return "tmux -f /dev/null -L " + socket_; }
+  static inline int serversStarted_ = 0;
   std::string socket_;
 };
 

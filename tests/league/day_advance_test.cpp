@@ -1,10 +1,17 @@
 // The day advance: CURRENT.DAY counted up, the current day set, and today's date written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
+#include "common/date_file.h"
 #include "league/day_advance.h"
+#include "platform/descriptor_io.h"
+#include "platform/locked_file.h"
 #include "players/player_file.h"
 #include "support/door_harness.h"
 
@@ -78,6 +85,44 @@ TEST_F(DayAdvance, ADayThatCannotBeStoredIsReported) {
   league::advanceDay();
   EXPECT_TRUE(onScreen("ERROR WRITING " + door.path("CURRENT.DAY") + " to update current day.")) << door.screenText();
   EXPECT_TRUE(inLog("ERROR Writing: " + door.path("CURRENT.DAY") + " to update current day"));
+}
+
+// Two runs find a new day at the same moment: the second waits for the first to finish and then
+// finds the day done. A real second process waits on the first one's hold of the date file.
+TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
+  door.writeFile("CURRENT.DAY", std::string("\x04\x00", 2));
+  door.writeFile("ZAB_KS_D.DAT", "03/04/26\r\n");
+  // This process is the first run, in the middle of its maintenance.
+  const platform::LockedOpen first =
+      platform::openLocked(common::dateFilePath(), O_RDWR | O_CREAT, platform::ShareMode::DenyAll);
+  ASSERT_EQ(first.status, platform::OpenStatus::Opened);
+  int waiting[2];
+  ASSERT_EQ(pipe(waiting), 0);
+  const pid_t second = fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    platform::closeDescriptor(first.fd);  // the child's copy of the first run's hold
+    close(waiting[0]);
+    // Tells the first run when the second asks for its turn.
+    platform::setOpenFaultHook([&, told = false](const std::string& path) mutable {
+      if (path == common::dateFilePath() && !told) told = write(waiting[1], "w", 1) == 1;
+      return platform::OpenStatus::Opened;
+    });
+    _exit(league::advanceDayWhenDue() ? 1 : 0);
+  }
+  close(waiting[1]);
+  char signal = 0;
+  ASSERT_EQ(read(waiting[0], &signal, 1), 1) << "the second run never asked for its turn";
+  close(waiting[0]);
+  // Closing the child's copy does not end this process's hold: it is on its own open file.
+  door.writeFile("CURRENT.DAY", std::string("\x05\x00", 2));
+  ASSERT_TRUE(common::writeDateFile());
+  platform::closeDescriptor(first.fd);
+  int status = 0;
+  ASSERT_EQ(waitpid(second, &status, 0), second);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second run did the maintenance again";
+  EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "doorkit/od.h"
 #include "league/league_config.h"
+#include "platform/locked_file.h"
 #include "platform/paths.h"
 #include "players/login.h"
 #include "players/player_file.h"
@@ -134,16 +135,17 @@ TEST_F(Login, FirstCallerGetsRecordZeroAndTheNextRecordOne) {
   EXPECT_STREQ(players::currentPlayer.handle, "Bobby");
 }
 
-TEST_F(Login, NewRecordFollowsTheHighestLiveRecord) {
+// A deleted player's number is never given again: their message file may still be waiting.
+TEST_F(Login, NewRecordGoesAfterTheLastRecordDeletedOrNot) {
   struct Case {
     const char* name;
     std::vector<Player> file;
     int expected;
   };
   const Case cases[] = {
-      {"deleted slot at the end is reused",
-       {{"Ann", "Ann"}, {"Bob", "Bob"}, {"Deleted", "Old Carl"}}, 2},
-      {"deleted slot inside is not",
+      {"deleted slot at the end is not reused",
+       {{"Ann", "Ann"}, {"Bob", "Bob"}, {"Deleted", "Old Carl"}}, 3},
+      {"deleted slot inside is not reused",
        {{"Ann", "Ann"}, {"DELETED", "Old Carl"}, {"Bob", "Bob"}}, 3},
   };
   for (const Case& c : cases) {
@@ -386,4 +388,68 @@ TEST_F(Login, FormatCharactersInNamesArePrintedAsThemselves) {
   callerIs("Ann %s");
   EXPECT_EQ(door.run([] { players::login(); }), -1);
   EXPECT_EQ(countIn(shownText(door.sent()), "100%s%n is already in use by a player on this BBS."), 1);
+}
+
+// Another node enrols a player while this caller is still answering the join questions: it
+// happens on the key that closes the instructions screen, after this caller's handle was checked.
+TEST_F(Login, EnrolmentOnAnotherNodeMeanwhileIsNeverOverwritten) {
+  struct Case {
+    const char* name;
+    Player other;      // enrolled on the other node meanwhile
+    std::string keys;  // after the instructions' closing key
+    std::size_t records;
+    int callerAt;
+    const char* callerHandle;
+  };
+  const Case cases[] = {
+      {"another player: both kept", {"Bobby", "Bob Jones"}, "", 2, 1, "Annie"},
+      {"the same handle: the caller chooses again", {"Annie", "Bob Jones"}, "k" "Anna\r", 2, 1, "Anna"},
+      {"the same caller on another node: that record is theirs", {"Ann2", "Ann Smith"}, "", 1, 0, "Ann2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetGlobals();
+    DoorHarness door;
+    callerIs("Ann Smith");
+    door.keys("Y" "Annie\r" "Y" "!" + c.keys);
+    door.terminal().setOnKey([&](char key) {
+      if (key != '!') return;
+      PlayerRecord other = emptyPlayerRecord();
+      setRecordString(other.handle, sizeof other.handle, c.other.handle.c_str());
+      setRecordString(other.userName, sizeof other.userName, c.other.userName.c_str());
+      players::appendPlayerRecord(other);
+    });
+    EXPECT_EQ(door.run([] { players::login(); }), -1);
+    door.terminal().setOnKey({});
+    EXPECT_EQ(door.readFile("PLAYER.DAT").size(), c.records * kRecord);
+    EXPECT_EQ(text(record(door, 0), 0, 21), c.other.handle);
+    EXPECT_EQ(text(record(door, c.callerAt), 0, 21), c.callerHandle);
+    EXPECT_EQ(text(record(door, c.callerAt), 21, 51), "Ann Smith");
+    EXPECT_EQ(get16(record(door, c.callerAt), 80), c.callerAt);
+    EXPECT_EQ(players::currentPlayer.recordNo, c.callerAt);
+    EXPECT_FALSE(players::noPlayer);
+    EXPECT_TRUE(door.terminal().inputEmpty());
+  }
+}
+
+// The sysop deletes the returning caller's record between the list load and the read.
+TEST_F(Login, RecordDeletedDuringLoginIsNotTakenUp) {
+  DoorHarness door;
+  writePlayers(door, {{"Annie", "Ann Smith"}});
+  callerIs("Ann Smith");
+  platform::setOpenFaultHook([&, opens = 0](const std::string& path) mutable {
+    // The first open is the list load; before the record is read it is deleted.
+    if (path.find("PLAYER.DAT") != std::string::npos && ++opens == 2) {
+      std::string file = door.readFile("PLAYER.DAT");
+      file.replace(0, 8, std::string("Deleted\0", 8));
+      door.writeFile("PLAYER.DAT", file);
+    }
+    return platform::OpenStatus::Opened;
+  });
+  door.keys("Y" "Annie2\r" "N");
+  EXPECT_EQ(door.run([] { players::login(); }), -1);
+  platform::setOpenFaultHook({});
+  EXPECT_EQ(text(record(door, 0), 0, 21), "Deleted");
+  EXPECT_EQ(text(record(door, 1), 0, 21), "Annie2");
+  EXPECT_EQ(players::currentPlayer.recordNo, 1);
 }

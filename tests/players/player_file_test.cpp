@@ -353,3 +353,25 @@ TEST_F(PlayerFile, PlayerFileThatCannotBeOpenedEndsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(PlayerFile, AppendTakesTheNumberFromTheFileLengthOverATornTail) {
+  struct Case {
+    const char* name;
+    std::size_t bytesBefore;
+    int expected;
+  };
+  for (const Case& c : {Case{"no file", 0, 0}, Case{"two records", 2 * kPlayerRecordSize, 2},
+                        Case{"two records and a torn third", 2 * kPlayerRecordSize + 100, 2}}) {
+    SCOPED_TRACE(c.name);
+    DoorHarness door;
+    if (c.bytesBefore) door.writeFile("PLAYER.DAT", std::string(c.bytesBefore, 'x'));
+    PlayerRecord r = makeRecord("Dora", "Dora D", 0, 7);
+    r.recordNo = 99;  // a number worked out before is not trusted
+    const players::AppendOutcome outcome = players::appendPlayerRecord(r);
+    EXPECT_EQ(outcome.recordNo, c.expected);
+    EXPECT_EQ(r.recordNo, c.expected);
+    const std::string file = door.readFile("PLAYER.DAT");
+    ASSERT_EQ(file.size(), (c.expected + 1) * kPlayerRecordSize);
+    EXPECT_EQ(file.substr(c.expected * kPlayerRecordSize), imageOf(r));
+  }
+}

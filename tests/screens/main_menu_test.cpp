@@ -60,9 +60,12 @@ TEST_F(MainMenu, RedrawKeysChangeNothing) {
 
 TEST_F(MainMenu, PlayWritesThePlayersRecordAtItsNumber) {
   DoorHarness door;
-  players::currentPlayer.recordNo = 2;
   setRecordString(players::currentPlayer.handle, sizeof players::currentPlayer.handle, "Annie");
+  setRecordString(players::currentPlayer.userName, sizeof players::currentPlayer.userName, "Ann Smith");
+  for (int r = 0; r < 3; ++r) players::writePlayerRecord(players::currentPlayer, r, players::kPlayerFile);
+  players::currentPlayer.recordNo = 2;
   players::currentPlayer.wealth = 0x01020304;
+  players::noPlayer = false;
   // The game is left at its first question (Q)uit; the menu's Q and the goodbye's key follow.
   // A game that asks nothing takes the first Q as the menu's and leaves a key over.
   door.keys("P" "Q" "Q" "k");
