@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "common/identity.h"
 #include "doorkit/od.h"
@@ -19,6 +18,7 @@
 #include "messages/message_body.h"
 #include "messages/message_files.h"
 #include "messages/message_record.h"
+#include "players/current_player.h"
 #include "players/login.h"
 #include "players/player_file.h"
 #include "scores/listings.h"
@@ -42,8 +42,6 @@ void showComposeScreen() {
   screens::showScreen("ZAB_14");
   if (hasAnsi()) od::_od_printf("\n\r");
 }
-
-std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 // The name typed at the addressee question: in a window for ANSI and RIP, else on a line of its
 // own over a saved screen.
@@ -108,16 +106,13 @@ bool editText() {
   return lineEditor(kLineWidth, kMaxLines) != 0;
 }
 
-bool sameText(const char* a, const char* b, std::size_t size) {
-  return strcasecmp(fieldText(a, size).c_str(), fieldText(b, size).c_str()) == 0;
-}
-
 // The addressee's record as it is now: still the player the caller chose?
 bool addresseeStillHere(const PlayerListEntry& to) {
   PlayerRecord now = emptyPlayerRecord();
   if (to.recordNo < 0 || players::readPlayerRecord(now, to.recordNo, players::kPlayerFile) != 0) return false;
-  return !isDeletedHandle(now.handle, sizeof now.handle) && sameText(now.handle, to.handle, sizeof now.handle) &&
-         sameText(now.userName, to.userName, sizeof now.userName);
+  PlayerRecord chosen = emptyPlayerRecord();
+  std::memcpy(chosen.userName, to.userName, sizeof chosen.userName);
+  return players::holdsSamePlayer(now, chosen);
 }
 
 MessageHeader senderHeader() {

@@ -13,6 +13,7 @@
 #include "messages/message_reader.h"
 #include "messages/messages_door.h"
 #include "platform/paths.h"
+#include "screens/main_menu.h"
 #include "screens/shown_text.h"
 
 namespace {
@@ -233,5 +234,21 @@ TEST_F(MessageReader, AMessageArrivingWhileTheCallerReadsWaitsForTheNextReading)
   door.keys(" N");
   readAll(door);
   EXPECT_NE(shownText(door.sent()).find("late"), std::string::npos);
+  EXPECT_FALSE(platform::fileExists(door.path("1.MSG")));
+}
+
+TEST_F(MessageReader, TheMainMenuShowsWhatArrivedSinceItWasLastDrawn) {
+  DoorHarness door(CallerOptions{.ansi = false});
+  writePlayerFile(door, {TestPlayer{"Annie", "Ann Smith"}, kBea});
+  // S: a note to oneself; the menu drawn next shows it first; then Q.
+  door.keys("S" "N" "Bea\r" "Y" "note to self\r\x1a" " N" "Q");
+  EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+  EXPECT_TRUE(door.terminal().inputEmpty());
+  const std::string shown = shownText(door.sent());
+  const auto note = shown.find("From: Bea on Test BBS");
+  ASSERT_NE(note, std::string::npos);
+  EXPECT_EQ(countIn(shown, "Which: "), 2);
+  EXPECT_LT(shown.find("Which: "), note);
+  EXPECT_LT(note, shown.rfind("Which: "));
   EXPECT_FALSE(platform::fileExists(door.path("1.MSG")));
 }

@@ -1,0 +1,112 @@
+// The editor's menu and the colour help as a caller meets them: the help's lines with the colour
+// names shown as text, where they stand in the window, and the screen given back afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "doorkit/od.h"
+#include "messages/editor_menu.h"
+#include "messages/message_body.h"
+#include "screens/shown_text.h"
+#include "support/door_harness.h"
+
+namespace {
+
+// Looks at the screen at the first pause of a key wait, then lets the caller press the keys.
+class PeekingClock : public platform::FakeClock {
+ public:
+  PeekingClock(DoorHarness& door, std::string keys, std::function<void()> peek)
+      : door_(door), keys_(std::move(keys)), peek_(std::move(peek)) {
+    door_.terminal().setHangUpWhenEmpty(false);
+    platform::setClock(this);
+  }
+  ~PeekingClock() override { platform::setClock(&door_.clock()); }
+  void sleepMs(int ms) override {
+    FakeClock::sleepMs(ms);
+    if (!peek_) return;
+    peek_();
+    peek_ = nullptr;
+    door_.keys(keys_);
+    door_.terminal().setHangUpWhenEmpty(true);
+  }
+
+ private:
+  DoorHarness& door_;
+  std::string keys_;
+  std::function<void()> peek_;
+};
+
+}  // namespace
+
+TEST(ColourHelp, PlainCallersGetTheLinesWithTheNamesAsText) {
+  DoorHarness door(CallerOptions{.ansi = false});
+  door.keys(" ");
+  EXPECT_EQ(door.run([] { messages::showColourHelp(); }), -1);
+  const std::string shown = shownText(door.sent());
+  for (const char* line : {
+           "Color Help Screen\n\r (Note: you may not be able to see colors, but others will)\n\r",
+           "   If you want to use COLORS in your messages, just enclose the \n\r",
+           " following color names in back-quotes (e.g. `red`) within your message.\n\r",
+           "          `[Modifier] [Foreground] on [Modifier] [Background]`.\n\r",
+           "Foreground Colors\n\r       ",
+           "  Black     Blue      Green   \n\r",
+           "Background Colors          Black     Blue      Green   \n\r",
+           "Color Modifiers  Bright    Dark    Flashing\n\r",
+           "Some Examples       `Blue on grey` `Bright red on blue`\n\r",
+           "  `Bright white on flashing red`\n\r",
+       }) {
+    EXPECT_NE(shown.find(line), std::string::npos) << testing::PrintToString(line) << "\n" << shown;
+  }
+  EXPECT_NE(shown.find("Press any key to continue"), std::string::npos);
+  EXPECT_EQ(od::od_control.colourChar, 0);
+}
+
+TEST(ColourHelp, WindowForAnsiCallersAndTheScreenBackAfterwards) {
+  DoorHarness door;
+  od::od_set_cursor(5, 1);
+  od::_od_printf("`yellow on blue`something underneath");
+  const std::string before = door.screenText();
+  std::string during;
+  unsigned char blackCell = 0, yellowCell = 0;
+  {
+    PeekingClock clock(door, " ", [&] {
+      during = door.screenText();
+      blackCell = door.attr(10, 7);
+      yellowCell = door.attr(12, 27);
+    });
+    EXPECT_EQ(door.run([] { messages::showColourHelp(); }), -1);
+  }
+  EXPECT_NE(during.find("Color Help Screen"), std::string::npos) << during;
+  EXPECT_NE(door.screenText(), during);
+  EXPECT_EQ(door.screenText(), before);
+  EXPECT_EQ(door.attr(5, 1), 0x1E);
+
+  std::string rows[26];
+  std::size_t at = 0;
+  for (int r = 1; r <= 25; ++r) {
+    std::size_t end = during.find('\n', at);
+    rows[r] = during.substr(at, end - at);
+    at = end + 1;
+  }
+  EXPECT_EQ(rows[4].substr(4, 40), " following color names in back-quotes (e");
+  EXPECT_EQ(rows[6].substr(4, 20), "          `[Modifier");
+  EXPECT_EQ(rows[9].substr(11, 17), "Foreground Colors");
+  EXPECT_EQ(rows[9].substr(46, 17), "Background Colors");
+  EXPECT_EQ(rows[15].substr(39, 34), "`Blue on grey` `Bright red on blue");
+  EXPECT_EQ(rows[18].substr(21, 29), "< Press any key to continue >");
+  EXPECT_EQ(blackCell, 0x08);   // "Black" in bright black
+  EXPECT_EQ(yellowCell, 0x0E);  // "Yellow" in yellow
+  EXPECT_EQ(od::od_control.colourChar, 0);
+}
+
+TEST(EditorMenu, PlainCallersGetNoMenuAndEditingGoesOn) {
+  DoorHarness door(CallerOptions{.ansi = false});
+  messages::clearMessageBody();
+  messages::messageBody()[0] = 'x';
+  int result = -1;
+  EXPECT_EQ(door.run([&] { result = messages::editorMenuHook(); }), -1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::string(messages::messageBodyText()), "x");
+  EXPECT_EQ(door.sent(), "");
+}
