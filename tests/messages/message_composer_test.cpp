@@ -166,6 +166,20 @@ TEST_F(MessageComposer, AnAddresseeGoneBeforeDeliveryGetsNothingAndTheCallerIsTo
   }
 }
 
+TEST_F(MessageComposer, AnAddresseeDeletedWhileTheCallerTypesGetsNothing) {
+  DoorHarness door(CallerOptions{.ansi = false});
+  writePlayerFile(door, {kAnnie, kBea});
+  // The sysop's DELETE run on another node, just as the caller saves the text.
+  door.terminal().setOnKey([&](char key) {
+    if (key == '\x1a') writePlayerFile(door, {TestPlayer{"Deleted", "Ann Smith"}, kBea});
+  });
+  door.keys("N" "Annie\r" "Y" "Hello" + kCtrlZ + " ");
+  EXPECT_EQ(send(door), -1);
+  EXPECT_NE(shownText(door.sent()).find("Annie is no longer in the tournament"), std::string::npos);
+  EXPECT_NE(door.readFile("ZAB1.LOG").find("Message not sent: Annie is no longer in the tournament"), std::string::npos);
+  EXPECT_FALSE(platform::fileExists(door.path("0.MSG")));
+}
+
 TEST_F(MessageComposer, ReplyFromTheReaderReachesTheSenderHere) {
   DoorHarness door(CallerOptions{.ansi = false});
   writePlayerFile(door, {kAnnie, kBea});
