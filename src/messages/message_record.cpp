@@ -14,12 +14,6 @@ using namespace message_layout;
 static_assert(kBodyAt == kMessageHeaderSize);
 static_assert(kAddresseeSize == sizeof(OutboundMessage::addresseeHandle) + sizeof(OutboundMessage::addresseeUserName));
 
-void putInt16(std::uint8_t* out, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
-  out[1] = static_cast<std::uint8_t>(bits >> 8);
-}
-
 const std::uint8_t* bytesOf(std::string_view data) { return reinterpret_cast<const std::uint8_t*>(data.data()); }
 
 }  // namespace

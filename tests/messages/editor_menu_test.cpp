@@ -2,7 +2,6 @@
 // names shown as text, where they stand in the window, and the screen given back afterwards.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "doorkit/od.h"
@@ -10,34 +9,6 @@
 #include "messages/message_body.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
-
-namespace {
-
-// Looks at the screen at the first pause of a key wait, then lets the caller press the keys.
-class PeekingClock : public platform::FakeClock {
- public:
-  PeekingClock(DoorHarness& door, std::string keys, std::function<void()> peek)
-      : door_(door), keys_(std::move(keys)), peek_(std::move(peek)) {
-    door_.terminal().setHangUpWhenEmpty(false);
-    platform::setClock(this);
-  }
-  ~PeekingClock() override { platform::setClock(&door_.clock()); }
-  void sleepMs(int ms) override {
-    FakeClock::sleepMs(ms);
-    if (!peek_) return;
-    peek_();
-    peek_ = nullptr;
-    door_.keys(keys_);
-    door_.terminal().setHangUpWhenEmpty(true);
-  }
-
- private:
-  DoorHarness& door_;
-  std::string keys_;
-  std::function<void()> peek_;
-};
-
-}  // namespace
 
 TEST(ColourHelp, PlainCallersGetTheLinesWithTheNamesAsText) {
   DoorHarness door(CallerOptions{.ansi = false});
@@ -69,14 +40,14 @@ TEST(ColourHelp, WindowForAnsiCallersAndTheScreenBackAfterwards) {
   const std::string before = door.screenText();
   std::string during;
   unsigned char blackCell = 0, yellowCell = 0;
-  {
-    PeekingClock clock(door, " ", [&] {
-      during = door.screenText();
-      blackCell = door.attr(10, 7);
-      yellowCell = door.attr(12, 27);
-    });
-    EXPECT_EQ(door.run([] { messages::showColourHelp(); }), -1);
-  }
+  // The screen as the caller sees it when pressing the key that ends the help.
+  door.terminal().setOnKey([&](char) {
+    during = door.screenText();
+    blackCell = door.attr(10, 7);
+    yellowCell = door.attr(12, 27);
+  });
+  door.keys(" ");
+  EXPECT_EQ(door.run([] { messages::showColourHelp(); }), -1);
   EXPECT_NE(during.find("Color Help Screen"), std::string::npos) << during;
   EXPECT_NE(door.screenText(), during);
   EXPECT_EQ(door.screenText(), before);
