@@ -142,11 +142,13 @@ void deliverHere(const PlayerListEntry& to, const std::string& record) {
   }
 }
 
-void deliverElsewhere(const PlayerListEntry& to, const std::string& stored) {
-  std::string record(to.handle, sizeof to.handle);
-  record.append(to.userName, sizeof to.userName);
-  record += stored;
-  if (!appendMessageRecord(outboundMessagePath(to.homeBbs), record)) {
+void deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header) {
+  OutboundMessage message{};
+  std::memcpy(message.addresseeHandle, to.handle, sizeof message.addresseeHandle);
+  std::memcpy(message.addresseeUserName, to.userName, sizeof message.addresseeUserName);
+  message.header = header;
+  message.body = std::string(messageBodyText());
+  if (!appendMessageRecord(outboundMessagePath(to.homeBbs), encodeOutboundMessage(message))) {
     od::_od_printf("`bright red`ERROR: Couldn't create/open the OUT\\%s_M.%d file\n\r", identity::kBaseName, to.homeBbs);
     od::od_log_write("ERROR: Couldn't create/open the GAME_M.[BBS] file\n\r");
   }
@@ -154,9 +156,8 @@ void deliverElsewhere(const PlayerListEntry& to, const std::string& stored) {
 
 void deliver() {
   const PlayerListEntry to = players::foundPlayer;
-  const std::string stored = encodeStoredMessage(senderHeader(), messageBodyText());
-  if (isLocalBbs(to.homeBbs)) deliverHere(to, stored);
-  else deliverElsewhere(to, stored);
+  if (isLocalBbs(to.homeBbs)) deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
+  else deliverElsewhere(to, senderHeader());
 }
 
 }  // namespace
