@@ -124,9 +124,6 @@ MessageHeader senderHeader() {
   return header;
 }
 
-// A player of this BBS: the ones from before the league (home 0) count too.
-bool isLocalBbs(std::int16_t bbs) { return bbs == league::ownNumber || bbs == 0; }
-
 void deliverHere(const PlayerListEntry& to, const std::string& record) {
   if (!addresseeStillHere(to)) {
     const std::string notice = "`bright red`" + displayable(to.handle, sizeof to.handle) +
@@ -156,7 +153,7 @@ void deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header) {
 
 void deliver() {
   const PlayerListEntry to = players::foundPlayer;
-  if (isLocalBbs(to.homeBbs)) deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
+  if (isHomeHere(to.homeBbs)) deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
   else deliverElsewhere(to, senderHeader());
 }
 

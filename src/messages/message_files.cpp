@@ -8,6 +8,7 @@
 
 #include "common/identity.h"
 #include "common/share_open.h"
+#include "league/league_config.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
 #include "platform/paths.h"
@@ -37,6 +38,8 @@ int openStillNamed(const std::string& path, int flags) {
 }
 
 }  // namespace
+
+bool isHomeHere(std::int16_t homeBbs) { return homeBbs == league::ownNumber || homeBbs == 0; }
 
 std::string playerMessagePath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".MSG"); }
 

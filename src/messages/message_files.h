@@ -16,10 +16,15 @@
 // a copy that could not be opened) is read again, before anything newer, at the next reading.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace messages {
+
+// True when a player of that home BBS keeps messages here, in a <recordNo>.MSG (players from
+// before the league, home 0, included); others get theirs through the outbound file.
+bool isHomeHere(std::int16_t homeBbs);
 
 std::string playerMessagePath(int recordNo);   // <recordNo>.MSG in the door directory
 std::string readingCopyPath(int recordNo);     // <recordNo>.TMP

@@ -76,12 +76,10 @@ void showBody(const MessageHeader& header, std::string_view body) {
   if (i > start) printLine(body.substr(start, i - start));
 }
 
-bool isLocalBbs(std::int16_t bbs) { return bbs == league::ownNumber || bbs == 0; }
-
 // The addressee of a reply. A sender of this BBS is looked up by handle among this BBS's
 // players (a player elsewhere may carry the same handle); one elsewhere is taken as stored.
 bool findReplyAddressee(const MessageHeader& header) {
-  if (!isLocalBbs(header.senderHomeBbs)) {
+  if (!isHomeHere(header.senderHomeBbs)) {
     PlayerListEntry entry{};
     entry.recordNo = -1;
     std::memcpy(entry.handle, header.senderHandle, sizeof entry.handle);
@@ -95,7 +93,7 @@ bool findReplyAddressee(const MessageHeader& header) {
   const PlayerListEntry* found = nullptr;
   for (const PlayerListEntry& entry : players::playerList) {
     const std::string listed(entry.handle, strnlen(entry.handle, sizeof entry.handle));
-    if (isLocalBbs(entry.homeBbs) && strcasecmp(listed.c_str(), handle.c_str()) == 0) found = &entry;
+    if (isHomeHere(entry.homeBbs) && strcasecmp(listed.c_str(), handle.c_str()) == 0) found = &entry;
   }
   if (!found) return false;
   players::foundPlayer = *found;

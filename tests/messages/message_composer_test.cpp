@@ -103,6 +103,17 @@ TEST_F(MessageComposer, APlayerOfAnotherBbsIsWrittenToTheOutboundFileForThatBbs)
   EXPECT_FALSE(platform::fileExists(door.path("0.MSG")));
 }
 
+TEST_F(MessageComposer, APlayerFromBeforeTheLeagueIsStillAPlayerHere) {
+  league::ownNumber = 3;
+  DoorHarness door(CallerOptions{.ansi = false});
+  writePlayerFile(door, {kAnnie, TestPlayer{"Bea", "Bea Jones", 3}});  // Annie's home BBS is 0
+  callerIs(TestPlayer{"Bea", "Bea Jones", 3}, 1);
+  door.keys("N" "Annie\r" "Y" "Hi" + kCtrlZ);
+  EXPECT_EQ(send(door), -1);
+  EXPECT_EQ(door.readFile("0.MSG"), fromBea("Hi", 3));
+  EXPECT_FALSE(platform::fileExists(door.path("OUT/ZAB_KS_M.0")));
+}
+
 TEST_F(MessageComposer, FilesThatCannotBeOpenedAreReportedAndLogged) {
   {
     DoorHarness door(CallerOptions{.ansi = false});
