@@ -9,6 +9,7 @@
 #include "common/identity.h"
 #include "common/share_open.h"
 #include "league/league_config.h"
+#include "platform/atomic_replace.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
 #include "platform/paths.h"
@@ -19,10 +20,6 @@ namespace {
 // How often a writer opens the name again after a reader took the file away under it. A
 // reading takes the name once per main-menu visit, so one retry nearly always does.
 constexpr int kRenamedRetries = 10;
-
-// The rest of a reading copy is written here first and then put in the copy's place, so the
-// copy is never seen half written.
-std::string restPath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".TMN"); }
 
 // Opens path through the shared open and returns it locked only while it still carries the
 // name: a file renamed or removed between the open and the lock is let go and the name opened
@@ -92,16 +89,8 @@ bool loadReadingCopy(int recordNo, std::string& data) {
 
 void keepUnreadRest(int recordNo, std::string_view rest) {
   const std::string copy = readingCopyPath(recordNo);
-  if (rest.empty()) {
-    platform::removeFile(copy);
-    return;
-  }
-  const std::string next = restPath(recordNo);
-  const int fd = common::nopen(next, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return;
-  const bool written = platform::writeAt(fd, 0, rest.data(), rest.size());
-  platform::closeDescriptor(fd);
-  if (!written || !platform::replaceFile(next, copy)) platform::removeFile(next);
+  if (rest.empty()) platform::removeFile(copy);
+  else platform::replaceFileAtomically(copy, std::string(rest));
 }
 
 }  // namespace messages

@@ -43,7 +43,8 @@ bool takeReadingCopy(int recordNo);
 // The bytes of the reading copy; false when it cannot be opened.
 bool loadReadingCopy(int recordNo, std::string& data);
 // Leaves in the reading copy only the rest, the messages not yet shown; the copy goes when the
-// rest is empty. Should the copy not be rewritten, it keeps what it held (shown again next time).
+// rest is empty. The copy is replaced whole or not at all: should that fail, it keeps what it
+// held, and those messages are shown again next time.
 void keepUnreadRest(int recordNo, std::string_view rest);
 
 }  // namespace messages

@@ -1,4 +1,4 @@
-// Moving and replacing files, and telling whether an open descriptor still has its name.
+// Moving files, and telling whether an open descriptor still has its name.
 //
 // A file that is appended to under a lock can be renamed away by another process between the
 // appender's open and its lock: the appender then holds the lock on a file that no longer has
@@ -15,8 +15,6 @@ namespace platform {
 bool stillNamedBy(int fd, const std::string& path);
 // Renames from to to; false (and nothing moved) when to exists or the rename fails.
 bool moveFileNoReplace(const std::string& from, const std::string& to);
-// Renames from to to, replacing to in one step when it exists.
-bool replaceFile(const std::string& from, const std::string& to);
 // The size of the file open on fd; -1 when it cannot be found.
 long descriptorSize(int fd);
 // Cuts the file open on fd to size bytes.

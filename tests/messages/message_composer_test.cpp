@@ -16,8 +16,8 @@
 
 namespace {
 
-const TestPlayer kAnnie{"Annie", "Ann Smith", 0, 500};
-const TestPlayer kBea{"Bea", "Bea Jones", 0, 100};
+const PlayerSpec kAnnie{"Annie", "Ann Smith", 0, 500};
+const PlayerSpec kBea{"Bea", "Bea Jones", 0, 100};
 const std::string kCtrlZ = "\x1a";
 
 class MessageComposer : public MessagesTest {
@@ -94,8 +94,8 @@ TEST_F(MessageComposer, APlayerOfAnotherBbsIsWrittenToTheOutboundFileForThatBbs)
   league::ownNumber = 3;
   DoorHarness door(CallerOptions{.ansi = false});
   platform::makeDirectory(door.path("OUT"));
-  writePlayerFile(door, {TestPlayer{"Zed", "Zed Zedson", 7, 900}, TestPlayer{"Bea", "Bea Jones", 3}});
-  callerIs(TestPlayer{"Bea", "Bea Jones", 3}, 1);
+  writePlayerFile(door, {PlayerSpec{"Zed", "Zed Zedson", 7, 900}, PlayerSpec{"Bea", "Bea Jones", 3}});
+  callerIs(PlayerSpec{"Bea", "Bea Jones", 3}, 1);
   door.keys("N" "zed\r" "Y" "Hi" + kCtrlZ);
   EXPECT_EQ(send(door), -1);
   EXPECT_NE(shownText(door.sent()).find("To: Zed on BBS 7 (Unknown)"), std::string::npos);
@@ -106,8 +106,8 @@ TEST_F(MessageComposer, APlayerOfAnotherBbsIsWrittenToTheOutboundFileForThatBbs)
 TEST_F(MessageComposer, APlayerFromBeforeTheLeagueIsStillAPlayerHere) {
   league::ownNumber = 3;
   DoorHarness door(CallerOptions{.ansi = false});
-  writePlayerFile(door, {kAnnie, TestPlayer{"Bea", "Bea Jones", 3}});  // Annie's home BBS is 0
-  callerIs(TestPlayer{"Bea", "Bea Jones", 3}, 1);
+  writePlayerFile(door, {kAnnie, PlayerSpec{"Bea", "Bea Jones", 3}});  // Annie's home BBS is 0
+  callerIs(PlayerSpec{"Bea", "Bea Jones", 3}, 1);
   door.keys("N" "Annie\r" "Y" "Hi" + kCtrlZ);
   EXPECT_EQ(send(door), -1);
   EXPECT_EQ(door.readFile("0.MSG"), fromBea("Hi", 3));
@@ -130,7 +130,7 @@ TEST_F(MessageComposer, FilesThatCannotBeOpenedAreReportedAndLogged) {
   {
     league::ownNumber = 3;
     DoorHarness door(CallerOptions{.ansi = false});  // no OUT folder
-    writePlayerFile(door, {TestPlayer{"Zed", "Zed Zedson", 7}});
+    writePlayerFile(door, {PlayerSpec{"Zed", "Zed Zedson", 7}});
     door.keys("N" "Zed\r" "Y" "x" + kCtrlZ);
     EXPECT_EQ(send(door), -1);
     EXPECT_NE(shownText(door.sent()).find("ERROR: Couldn't create/open the OUT\\ZAB_KS_M.7 file"), std::string::npos);
@@ -151,12 +151,12 @@ TEST_F(MessageComposer, AbortAndAnEmptyTextSendNothing) {
 TEST_F(MessageComposer, AnAddresseeGoneBeforeDeliveryGetsNothingAndTheCallerIsTold) {
   struct Case {
     const char* name;
-    std::vector<TestPlayer> file;
+    std::vector<PlayerSpec> file;
   };
   const Case cases[] = {
-      {"deleted", {TestPlayer{"Deleted", "Ann Smith"}, kBea}},
-      {"slot taken by a new player", {TestPlayer{"Newbie", "New Person"}, kBea}},
-      {"same handle, another person", {TestPlayer{"Annie", "Somebody Else"}, kBea}},
+      {"deleted", {PlayerSpec{"Deleted", "Ann Smith"}, kBea}},
+      {"slot taken by a new player", {PlayerSpec{"Newbie", "New Person"}, kBea}},
+      {"same handle, another person", {PlayerSpec{"Annie", "Somebody Else"}, kBea}},
       {"record gone from the file", {}},
   };
   for (const Case& c : cases) {
@@ -182,7 +182,7 @@ TEST_F(MessageComposer, AnAddresseeDeletedWhileTheCallerTypesGetsNothing) {
   writePlayerFile(door, {kAnnie, kBea});
   // The sysop's DELETE run on another node, just as the caller saves the text.
   door.terminal().setOnKey([&](char key) {
-    if (key == '\x1a') writePlayerFile(door, {TestPlayer{"Deleted", "Ann Smith"}, kBea});
+    if (key == '\x1a') writePlayerFile(door, {PlayerSpec{"Deleted", "Ann Smith"}, kBea});
   });
   door.keys("N" "Annie\r" "Y" "Hello" + kCtrlZ + " ");
   EXPECT_EQ(send(door), -1);
@@ -208,7 +208,7 @@ TEST_F(MessageComposer, ReplyToASenderElsewhereGoesOutAddressedAsTheMessageCame)
   league::ownNumber = 3;
   DoorHarness door(CallerOptions{.ansi = false});
   platform::makeDirectory(door.path("OUT"));
-  callerIs(TestPlayer{"Bea", "Bea Jones", 3}, 1);
+  callerIs(PlayerSpec{"Bea", "Bea Jones", 3}, 1);
   std::string message = storedMessageBytes("Far", "Far Away", 7, "hello from 7");
   message[10] = 'g';  // after the handle's NUL: goes back as it came
   door.writeFile("1.MSG", message);
@@ -222,8 +222,8 @@ TEST_F(MessageComposer, ReplyToASenderNoLongerHereIsRefusedAndTheMessageStillGoe
   league::ownNumber = 3;
   DoorHarness door(CallerOptions{.ansi = false});
   // "Annie" lives on BBS 7 only: a sender of this BBS of that name is not her.
-  writePlayerFile(door, {TestPlayer{"Annie", "Ann Smith", 7}, TestPlayer{"Bea", "Bea Jones", 3}});
-  callerIs(TestPlayer{"Bea", "Bea Jones", 3}, 1);
+  writePlayerFile(door, {PlayerSpec{"Annie", "Ann Smith", 7}, PlayerSpec{"Bea", "Bea Jones", 3}});
+  callerIs(PlayerSpec{"Bea", "Bea Jones", 3}, 1);
   door.writeFile("1.MSG", storedMessageBytes("Annie", "Ann Smith", 3, "hi"));
   door.keys(" " "Y" " ");
   EXPECT_EQ(door.run([] { messages::readMessages(); }), -1);

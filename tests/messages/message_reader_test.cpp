@@ -18,8 +18,8 @@
 
 namespace {
 
-const TestPlayer kAnnie{"Annie", "Ann Smith"};
-const TestPlayer kBea{"Bea", "Bea Jones"};
+const PlayerSpec kAnnie{"Annie", "Ann Smith"};
+const PlayerSpec kBea{"Bea", "Bea Jones"};
 
 class MessageReader : public MessagesTest {
  protected:
@@ -199,7 +199,7 @@ TEST_F(MessageReader, ACallEndingMidwayLeavesTheUnansweredMessagesOnly) {
   door.keys(" N" " ");  // the line drops at the second message's reply question
   EXPECT_EQ(readAll(door), 0);
   EXPECT_EQ(door.readFile("1.TMP"), second + third);
-  EXPECT_FALSE(platform::fileExists(door.path("1.TMN")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(door.dir()), {}), 1) << "no stray copy beside it";
 
   DoorHarness next;
   next.writeFile("1.TMP", second + third);  // the same door directory, as the next call finds it
@@ -239,7 +239,7 @@ TEST_F(MessageReader, AMessageArrivingWhileTheCallerReadsWaitsForTheNextReading)
 
 TEST_F(MessageReader, TheMainMenuShowsWhatArrivedSinceItWasLastDrawn) {
   DoorHarness door(CallerOptions{.ansi = false});
-  writePlayerFile(door, {TestPlayer{"Annie", "Ann Smith"}, kBea});
+  writePlayerFile(door, {PlayerSpec{"Annie", "Ann Smith"}, kBea});
   // S: a note to oneself; the menu drawn next shows it first; then Q.
   door.keys("S" "N" "Bea\r" "Y" "note to self\r\x1a" " N" "Q");
   EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);

@@ -15,14 +15,14 @@
 #include "players/player_record.h"
 #include "support/door_harness.h"
 
-struct TestPlayer {
+struct PlayerSpec {
   std::string handle;
   std::string userName;
   std::int16_t homeBbs = 0;
   std::uint32_t wealth = 0;
 };
 
-inline PlayerRecord recordOf(const TestPlayer& p, int recordNo) {
+inline PlayerRecord recordOf(const PlayerSpec& p, int recordNo) {
   PlayerRecord r = emptyPlayerRecord();
   setRecordString(r.handle, sizeof r.handle, p.handle.c_str());
   setRecordString(r.userName, sizeof r.userName, p.userName.c_str());
@@ -33,7 +33,7 @@ inline PlayerRecord recordOf(const TestPlayer& p, int recordNo) {
 }
 
 // PLAYER.DAT holding the players in record order.
-inline void writePlayerFile(const DoorHarness& door, const std::vector<TestPlayer>& list) {
+inline void writePlayerFile(const DoorHarness& door, const std::vector<PlayerSpec>& list) {
   std::string bytes;
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::uint8_t record[kPlayerRecordSize];
@@ -51,7 +51,7 @@ class MessagesTest : public ::testing::Test {
     reset();
   }
   // The caller: record recordNo of the player file.
-  void callerIs(const TestPlayer& p, int recordNo) { players::currentPlayer = recordOf(p, recordNo); }
+  void callerIs(const PlayerSpec& p, int recordNo) { players::currentPlayer = recordOf(p, recordNo); }
 
  private:
   static void reset() {

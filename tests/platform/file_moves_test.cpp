@@ -54,8 +54,4 @@ TEST_F(FileMoves, MovingNeverReplacesAFileAtTheNewName) {
   EXPECT_EQ(read("4.TMP"), "being read");
   EXPECT_EQ(read("4.MSG"), "waiting");
   EXPECT_FALSE(platform::moveFileNoReplace(path("missing"), path("5.TMP")));
-
-  ASSERT_TRUE(platform::replaceFile(path("4.MSG"), path("4.TMP")));
-  EXPECT_EQ(read("4.TMP"), "waiting");
-  EXPECT_FALSE(std::filesystem::exists(path("4.MSG")));
 }
