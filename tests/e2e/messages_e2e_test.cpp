@@ -35,12 +35,16 @@ void writePlayers(const DoorDir& dir, const std::vector<Caller>& callers) {
   dir.write("PLAYER.DAT", bytes);
 }
 
-// A call by a caller whose terminal has no ANSI (emulation 0 in DOOR32.SYS).
-std::unique_ptr<DoorProcess> plainCall(const DoorDir& dir, const std::string& userName) {
+// A call; DOOR32.SYS says whether the caller's terminal has ANSI (emulation 1) or not (0).
+std::unique_ptr<DoorProcess> call(const DoorDir& dir, const std::string& userName, bool ansi) {
   dir.write("door32.sys", "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n1\n" + userName + "\n" +
-                              userName + "\n100\n60\n0\n1\n");
+                              userName + "\n100\n60\n" + (ansi ? "1" : "0") + "\n1\n");
   return std::make_unique<DoorProcess>(DoorProcess::Channel::Socket, dir.path,
                                        std::vector<std::string>{"-D", dir.path, "-N", "1"});
+}
+
+std::unique_ptr<DoorProcess> plainCall(const DoorDir& dir, const std::string& userName) {
+  return call(dir, userName, false);
 }
 
 bool step(DoorProcess& door, const std::string& keys, const std::string& expected) {
@@ -126,5 +130,30 @@ TEST(MessagesE2e, AMessageForAPlayerOfBbsTwoGoesToItsOutboundFile) {
   header[72] = 1;
   header[74] = 18;
   EXPECT_EQ(dir.read("OUT/ZAB_KS_M.2"), expected + header + "Greetings to BBS 2");
+  EXPECT_FALSE(dir.exists("1.MSG"));
+}
+
+TEST(MessagesE2e, AnAnsiCallerWritesInTheFullScreenEditor) {
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\n");
+  writePlayers(dir, {{"Alice", "Alice Adams"}, {"Bob", "Bob Brown"}});
+  {
+    auto alice = call(dir, "Alice Adams", true);
+    ASSERT_TRUE(alice->waitFor("Which: ")) << alice->output();
+    ASSERT_TRUE(step(*alice, "S", "or q)uit"));
+    ASSERT_TRUE(step(*alice, "N", "send mail to:"));
+    ASSERT_TRUE(step(*alice, "Bob\r", "Do you mean Bob"));
+    ASSERT_TRUE(step(*alice, "Y", "To: Bob on Test BBS"));
+    ASSERT_TRUE(step(*alice, "Hello from the `bright green`editor``\rsecond line", "second line"));
+    ASSERT_TRUE(step(*alice, "\x1a", "Save Message"));
+    ASSERT_TRUE(step(*alice, "s", "Which: ")) << alice->output();
+    hangUp(*alice);
+  }
+  auto bob = plainCall(dir, "Bob Brown");
+  ASSERT_TRUE(bob->waitFor("second line")) << bob->output();
+  EXPECT_NE(bob->output().find("Hello from the editor\r\n"), std::string::npos) << bob->output();
+  ASSERT_TRUE(step(*bob, " ", "(y/N) ?"));
+  ASSERT_TRUE(step(*bob, "N", "Which: "));
+  hangUp(*bob);
   EXPECT_FALSE(dir.exists("1.MSG"));
 }

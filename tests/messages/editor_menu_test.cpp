@@ -2,6 +2,7 @@
 // names shown as text, where they stand in the window, and the screen given back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "doorkit/od.h"
@@ -80,4 +81,40 @@ TEST(EditorMenu, PlainCallersGetNoMenuAndEditingGoesOn) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(std::string(messages::messageBodyText()), "x");
   EXPECT_EQ(door.sent(), "");
+}
+
+TEST(EditorMenu, SaveAbortAndColourHelpFromTheMenu) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int result;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"Save keeps the text", "S", 1, "text"},
+      {"Abort empties the body", "a", 1, ""},
+      {"Colour help, then editing goes on", "C ", 0, "text"},
+      {"Display help goes on", "?", 0, "text"},
+      {"Enter on the first entry saves", "\r", 1, "text"},
+      {"leaving the menu goes on", "\x1b", 0, "text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorHarness door;
+    messages::clearMessageBody();
+    std::memcpy(messages::messageBody(), "text", 4);
+    std::string during;
+    door.terminal().setOnKey([&](char) {
+      if (during.empty()) during = door.screenText();
+    });
+    door.keys(c.keys);
+    int result = -1;
+    EXPECT_EQ(door.run([&] { result = messages::editorMenuHook(); }), -1);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::string(messages::messageBodyText()), c.body);
+    EXPECT_TRUE(door.terminal().inputEmpty());
+    EXPECT_NE(during.find("Editor Help (Use NumPad or Arrows)"), std::string::npos) << during;
+    EXPECT_NE(during.find("Save Message"), std::string::npos);
+    EXPECT_NE(during.find("Display Help"), std::string::npos);
+  }
 }

@@ -90,6 +90,25 @@ TEST_F(MessageComposer, AnsiCallerGetsTheWindowQuestionAndTheEditorBox) {
   EXPECT_EQ(door.ch(23, 76), 0xD9);
 }
 
+TEST_F(MessageComposer, AnsiCallerWritesInTheFullScreenEditorAndSavesFromItsMenu) {
+  DoorHarness door;
+  writePlayerFile(door, {kAnnie, kBea});
+  door.keys("N" "Annie\r" "Y" "Hello there\rsecond line" + kCtrlZ + "S");
+  EXPECT_EQ(send(door), -1);
+  EXPECT_TRUE(door.terminal().inputEmpty());
+  EXPECT_EQ(door.readFile("0.MSG"), fromBea(std::string(messages::messageBodyText())));
+  EXPECT_NE(door.readFile("0.MSG").find("Hello there\r\nsecond line"), std::string::npos);
+}
+
+TEST_F(MessageComposer, AbortInTheEditorsMenuSendsNothing) {
+  DoorHarness door;
+  writePlayerFile(door, {kAnnie, kBea});
+  door.keys("N" "Annie\r" "Y" "Never mind" + kCtrlZ + "A");
+  EXPECT_EQ(send(door), -1);
+  EXPECT_TRUE(door.terminal().inputEmpty());
+  EXPECT_FALSE(platform::fileExists(door.path("0.MSG")));
+}
+
 TEST_F(MessageComposer, APlayerOfAnotherBbsIsWrittenToTheOutboundFileForThatBbs) {
   league::ownNumber = 3;
   DoorHarness door(CallerOptions{.ansi = false});
@@ -202,6 +221,24 @@ TEST_F(MessageComposer, ReplyFromTheReaderReachesTheSenderHere) {
   EXPECT_NE(shownText(door.sent()).find("Do you want to quote the original message (y/N)?"), std::string::npos);
   EXPECT_EQ(door.readFile("0.MSG"), fromBea("Thanks!\r\n\r\n"));
   EXPECT_FALSE(platform::fileExists(door.path("1.TMP")));
+}
+
+TEST_F(MessageComposer, AnsiReplyOpensTheEditorWithTheQuote) {
+  DoorHarness door;
+  writePlayerFile(door, {kAnnie, kBea});
+  door.writeFile("1.MSG", storedMessageBytes("Annie", "Ann Smith", 0, "one\r\ntwo\r\n"));
+  std::string editor;
+  door.terminal().setOnKey([&](char key) {
+    if (key == '\x1a') editor = door.screenText();
+  });
+  // pause, reply, quote, then save the quote as it stands
+  door.keys(" " "Y" "Y" + kCtrlZ + "S");
+  EXPECT_EQ(door.run([] { messages::readMessages(); }), -1);
+  EXPECT_TRUE(door.terminal().inputEmpty());
+  EXPECT_NE(editor.find("\n   \xb3>one"), std::string::npos) << editor;
+  EXPECT_NE(editor.find("\n   \xb3>two"), std::string::npos);
+  EXPECT_NE(editor.find("\n   \xb3>" + std::string(70, ' ') + "\xb3\n"), std::string::npos);  // ">" alone
+  EXPECT_EQ(door.readFile("0.MSG"), fromBea(">one\r\n>two\r\n>"));
 }
 
 TEST_F(MessageComposer, ReplyToASenderElsewhereGoesOutAddressedAsTheMessageCame) {
