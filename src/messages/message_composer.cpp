@@ -43,27 +43,6 @@ void showComposeScreen() {
   if (hasAnsi()) od::_od_printf("\n\r");
 }
 
-// The name typed at the addressee question: in a window for ANSI and RIP, else on a line of its
-// own over a saved screen.
-void askAddresseeName(char name[kNameLength + 1]) {
-  constexpr const char* kQuestion = "Enter the name of the person you want to send mail to:`bright cyan`";
-  if (od::od_control.ansi || od::od_control.rip) {
-    void* window = od::od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
-    od::od_set_attrib(3);
-    od::od_set_cursor(11, 7);
-    od::_od_printf("%s", kQuestion);
-    od::od_set_cursor(12, 7);
-    od::od_input_str(name, kNameLength, 32, 127);
-    od::od_window_remove(window);
-    return;
-  }
-  unsigned char* saved = screens::sharedScreenBuffer();
-  od::od_save_screen(saved);
-  od::_od_printf("%s\n\r", kQuestion);
-  od::od_input_str(name, kNameLength, 32, 127);
-  od::od_restore_screen(saved);
-}
-
 // Asks until the caller has taken a player (true) or quits (false).
 bool chooseAddressee() {
   for (;;) {
@@ -77,7 +56,7 @@ bool chooseAddressee() {
       screens::pressAnyKey();
     }
     char name[kNameLength + 1] = {};
-    askAddresseeName(name);
+    screens::askLine("Enter the name of the person you want to send mail to:`bright cyan`", name, kNameLength);
     if (players::searchPlayer(name) == 0) return true;
   }
 }
