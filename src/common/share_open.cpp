@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "doorkit/od.h"
@@ -128,6 +130,14 @@ std::FILE* openStreamRetry(const std::string& path, const char* mode, Share shar
   return nullptr;
 }
 
-void pause(int milliseconds) { od::od_sleep(milliseconds); }
+// KESTROVA_PAUSE_LIMIT_MS caps every pause; tests that start the program hundreds of times set
+// it so that the pauses a caller is meant to see cost them nothing. Without it pauses are as asked.
+void pause(int milliseconds) {
+  static const int limit = [] {
+    const char* value = std::getenv("KESTROVA_PAUSE_LIMIT_MS");
+    return value && *value ? std::max(0, std::atoi(value)) : -1;
+  }();
+  od::od_sleep(limit >= 0 ? std::min(milliseconds, limit) : milliseconds);
+}
 
 }  // namespace common

@@ -27,7 +27,7 @@ std::FILE* nfopen(const std::string& path, Share share);
 // failure; "r+" on a missing file creates it.
 std::FILE* openStreamRetry(const std::string& path, const char* mode, Share share);
 
-// Every pause of the program goes through here.
+// Every pause of the program goes through here (KESTROVA_PAUSE_LIMIT_MS, set by tests, caps it).
 void pause(int milliseconds);
 
 }  // namespace common

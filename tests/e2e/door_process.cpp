@@ -29,15 +29,19 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
     }
     fd_ = master;
   } else {
+    // Close-on-exec: a door started meanwhile by another test thread must not inherit this
+    // caller's line, or closing it would not hang up.
     int pair[2];
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
     childFd_ = kChildSocketFd;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(pair[0]);
       if (pair[1] != kChildSocketFd) {
-        ::dup2(pair[1], kChildSocketFd);
+        ::dup2(pair[1], kChildSocketFd);  // the copy is not close-on-exec
         ::close(pair[1]);
+      } else {
+        ::fcntl(kChildSocketFd, F_SETFD, 0);
       }
       int devnull = ::open("/dev/null", O_RDWR);
       ::dup2(devnull, 0);
@@ -53,6 +57,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
     fd_ = pair[0];
   }
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
 }
 
 DoorProcess::~DoorProcess() {
