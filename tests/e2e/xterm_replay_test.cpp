@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "doorkit/cp437.h"
+#include "doorkit/terminal/cp437.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
