@@ -56,14 +56,6 @@ std::string checkpoint(std::size_t offset) {
   return line + "\n";
 }
 
-CardBoard solvableDeal() {
-  game::seedRandom(20260101);
-  auto order = game::drawDealOrder();
-  CardBoard board;
-  std::memset(&board, 0, sizeof board);
-  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
-  return board;
-}
 
 }  // namespace
 
