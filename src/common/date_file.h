@@ -1,5 +1,10 @@
 // The calendar-date file ZAB_KS_D.DAT, which holds the date of the last daily maintenance as
 // MM/DD/YY, and the new-day test made against it at the start of a run.
+//
+// While a maintenance is under way, after it has counted the tournament day, a second line
+// "MM/DD/YY counted" says so. A maintenance that was killed before it finished leaves that line,
+// and the next one goes on from there without counting the day again. Readers of the date take
+// only the first word, so the line changes nothing for them.
 #pragma once
 
 #include <string>
@@ -17,5 +22,11 @@ bool writeDateFile();
 // or holds another date. The test writes nothing; the maintenance writes the date when it has
 // finished.
 bool isNewDay();
+// Notes that today's tournament day has been counted, the last finished date kept before it.
+// False (shown and logged) when the note cannot be written.
+bool markDayCounted();
+// True when the date file says today's tournament day has been counted by a maintenance that
+// has not finished.
+bool dayCountedToday();
 
 }  // namespace common

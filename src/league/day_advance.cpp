@@ -88,10 +88,14 @@ class MaintenanceTurn {
 };
 
 void runMaintenanceSteps() {
-  processInbound(0);  // hook
-  countDayUp();
-  if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);  // hook
-  scores::checkTournamentEnd();  // hook
+  processInbound(0);
+  // A maintenance killed after it counted the day left a note: the day is not counted again.
+  if (!common::dayCountedToday()) {
+    countDayUp();
+    common::markDayCounted();
+  }
+  if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
+  scores::checkTournamentEnd();
   common::writeDateFile();
 }
 

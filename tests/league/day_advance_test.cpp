@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/date_file.h"
+#include "common/settings.h"
 #include "league/day_advance.h"
 #include "platform/descriptor_io.h"
 #include "platform/locked_file.h"
@@ -123,6 +124,49 @@ TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the second run did the maintenance again";
   EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
+}
+
+// A maintenance killed after it counted the day leaves a note; the next one goes on from there
+// and counts nothing more. A note from another day is no reason to skip today's count.
+TEST_F(DayAdvance, AMaintenanceKilledAfterTheCountDoesNotCountTwice) {
+  struct Case {
+    const char* name;
+    std::string dateFile;
+    std::string dayAfter;
+  };
+  const Case cases[] = {
+      {"killed after today's count", "03/04/26\r\n03/05/26 counted\r\n", std::string("\x05\x00", 2)},
+      {"a note left from yesterday", "03/03/26\r\n03/04/26 counted\r\n", std::string("\x06\x00", 2)},
+      {"finished yesterday", "03/04/26\r\n", std::string("\x06\x00", 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.writeFile("CURRENT.DAY", std::string("\x05\x00", 2));
+    door.writeFile("ZAB_KS_D.DAT", c.dateFile);
+    EXPECT_TRUE(league::advanceDayWhenDue());
+    EXPECT_EQ(door.readFile("CURRENT.DAY"), c.dayAfter);
+    EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
+  }
+}
+
+// The note is there while the steps after the count run, and keeps the last finished date first,
+// so the new-day test still finds the maintenance due should the run die now.
+TEST_F(DayAdvance, TheCountIsNotedBeforeTheStepsAfterIt) {
+  door.writeFile("ZAB_KS_D.DAT", "03/04/26\r\n");
+  std::string seen;
+  platform::setOpenFaultHook([&](const std::string& path) {
+    // The tournament-end check loads the player list after the count.
+    if (path.find("PLAYER.DAT") != std::string::npos && seen.empty()) seen = door.readFile("ZAB_KS_D.DAT");
+    return platform::OpenStatus::Opened;
+  });
+  door.writeFile("PLAYER.DAT", "");
+  door.writeFile("CURRENT.DAY", std::string("\x01\x00", 2));
+  doorSettings.tournamentLength = 1;  // day 2 of 1: the tournament ends, and its end reads the players
+  league::advanceDay();
+  platform::setOpenFaultHook({});
+  doorSettings = DoorSettings{};
+  EXPECT_EQ(seen, "03/04/26\r\n03/05/26 counted\r\n");
+  EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
 }
 
 }  // namespace
