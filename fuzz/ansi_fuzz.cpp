@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "doorkit/ansi_interpreter.h"
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/ansi_interpreter.h"
+#include "doorkit/screen/screen_model.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "door/run_mode.h"
-#include "doorkit/cmdline.h"
+#include "doorkit/session/cmdline.h"
 #include "fuzz_check.h"
 
 namespace {

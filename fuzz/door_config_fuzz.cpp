@@ -8,7 +8,7 @@
 
 #include "common/settings.h"
 #include "door/door_config.h"
-#include "doorkit/config_file.h"
+#include "doorkit/session/config_file.h"
 #include "fuzz_check.h"
 #include "league/league_config.h"
 #include "support/door_harness.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doorkit/dropfile.h"
+#include "doorkit/session/dropfile.h"
 #include "fuzz_check.h"
 
 namespace {

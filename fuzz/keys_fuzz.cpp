@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/key_decoder.h"
+#include "doorkit/terminal/key_decoder.h"
 #include "doorkit/od.h"
 #include "fuzz_check.h"
 #include "support/door_harness.h"

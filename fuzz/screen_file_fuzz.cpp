@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doorkit/od.h"
-#include "doorkit/screen_file.h"
+#include "doorkit/screen/screen_file.h"
 #include "fuzz_check.h"
 #include "screens/art_library.h"
 #include "screens/screen_show.h"

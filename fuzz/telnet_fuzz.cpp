@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doorkit/telnet_decoder.h"
+#include "doorkit/terminal/telnet_decoder.h"
 #include "fuzz_check.h"
 
 namespace {
