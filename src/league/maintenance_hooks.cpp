@@ -2,11 +2,6 @@
 // They do nothing yet; the modules that own these steps replace them.
 #include "league/maintenance_hooks.h"
 
-namespace league {
-void processInbound(int /*flag*/) {}  // hook: inbound packets
-void makeOutbound(int /*flag*/) {}    // hook: this BBS's packet out
-}  // namespace league
-
 namespace scores {
 void checkTournamentEnd() {}  // hook: tournament-end check
 }  // namespace scores
