@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -180,6 +181,7 @@ bool archiveMoveFolder(const std::string& archive, const std::string& folder) {
     ::closedir(d);
   }
   if (names.empty()) return true;  // nothing to pack: no archive is made
+  std::sort(names.begin(), names.end());
   ZipHandle za = openForWriting(archive);
   if (!za) return false;
   for (const std::string& name : names)
