@@ -2,8 +2,6 @@
 // machines that try to write outside the target folder or unpack to more than allowed.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "platform/archive.h"
 #include "platform/dir_search.h"
+#include "platform/archive_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +38,7 @@ class Archive : public testing::Test {
     return s.str();
   }
   int run(const std::string& command) const { return std::system(("cd " + root + " && " + command + " >/dev/null 2>&1").c_str()); }
-  // An archive holding the given entries under exactly these names, made with libzip.
-  void makeZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) const {
-    int error = 0;
-    zip_t* za = zip_open((root + name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(za, nullptr);
-    for (const auto& [entry, bytes] : entries) {
-      zip_source_t* source = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-      ASSERT_GE(zip_file_add(za, entry.c_str(), source, ZIP_FL_ENC_RAW), 0) << entry;
-    }
-    ASSERT_EQ(zip_close(za), 0);
-  }
+  void makeZip(const std::string& name, const ZipEntries& entries) const { ASSERT_TRUE(::makeZip(root + name, entries)); }
   std::vector<std::string> filesUnder(const std::string& dir) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(root + dir)) names.push_back(entry.path().filename());
@@ -129,7 +118,7 @@ TEST_F(Archive, ExtractsWhatInfoZipMadeByWildcardIgnoringCaseWithExclusions) {
 }
 
 TEST_F(Archive, RefusesEntriesThatWouldLeaveTheFolder) {
-  const std::vector<std::pair<std::string, std::string>> hostile = {
+  const ZipEntries hostile = {
       {"../ESCAPED.DAT", "x"},       {"/tmp/ABSOLUTE.DAT", "x"}, {"sub/NESTED.DAT", "x"},
       {"..\\BACKSLASH.DAT", "x"},    {"C:EVIL.DAT", "x"},        {"C:\\EVIL2.DAT", "x"},
       {"dir/", ""},                   {"..", "x"},                {"BELL\a.DAT", "x"},
