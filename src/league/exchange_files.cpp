@@ -6,6 +6,8 @@
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
+#include "common/share_open.h"
+#include "platform/descriptor_io.h"
 #include "platform/paths.h"
 
 namespace league {
@@ -21,6 +23,16 @@ std::string packetLeagueName() {
 }
 
 std::string fromBbsPath() { return platform::doorPath("FROMBBS.DAT"); }
+
+bool readSharedFile(const std::string& path, std::string& bytes) {
+  std::FILE* file = common::nfopen(path, common::Share::DenyWrite);
+  if (!file) return false;
+  const long size = platform::streamFileSize(file);
+  bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  return true;
+}
 
 void reportError(const std::string& shown, const std::string& logged) {
   od::_od_printf("%s", shown.c_str());

@@ -13,6 +13,10 @@ std::string packetLeagueName();
 // The text file FROMBBS.DAT in the door directory.
 std::string fromBbsPath();
 
+// The whole file, read under a shared open (others may read, nobody writes meanwhile). False
+// when it cannot be opened.
+bool readSharedFile(const std::string& path, std::string& bytes);
+
 // Shows a bright red error line and writes its log line.
 void reportError(const std::string& shown, const std::string& logged);
 

@@ -100,13 +100,7 @@ void mergeInboundPlayers() {
   const std::string path = exchangeFile("IN", "_P.DAT");
   if (!platform::fileExists(path)) return;
   std::string bytes;
-  std::FILE* file = common::nfopen(path, common::Share::DenyWrite);
-  if (file) {
-    const long size = platform::streamFileSize(file);
-    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-  } else {
+  if (!readSharedFile(path, bytes)) {
     od::_od_printf("`bright red`ERROR: Couldn't create/open the IN\\%s_P.DAT file\n\r", identity::kBaseName);
     od::od_log_write("ERROR: Couldn't create/open the IN\\GAME_P.DAT file\n\r");
     return;

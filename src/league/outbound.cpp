@@ -233,12 +233,7 @@ void exportPlayers() {
   // The records are read in one pass over PLAYER.DAT and written in one pass to the packet's
   // player file, rather than one open of each file per player.
   std::string stored;
-  if (std::FILE* file = common::nfopen(players::playerFilePath(), common::Share::DenyWrite)) {
-    const long size = platform::streamFileSize(file);
-    stored.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    stored.resize(std::fread(stored.data(), 1, stored.size(), file));
-    std::fclose(file);
-  }
+  readSharedFile(players::playerFilePath(), stored);
   const std::string outPath = exchangeFile("OUT", "_P.DAT");
   std::FILE* out = common::nfopen(outPath, common::Share::DenyAll);
   if (!out) {
