@@ -5,6 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
+# The emulator test must run here, not be skipped.
+export KESTROVA_REQUIRE_XTERM=1
 
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)

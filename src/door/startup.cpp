@@ -39,10 +39,7 @@ void runStartUp() {
   od::od_control.logFile = logFileName(od::od_control.node);
 
   od::od_control.ripClearScreen = false;
-  od::od_control.statusLine = std::string(identity::kNotice) + " - [F1]=User Info [F10]=Disable Status Line";
-  // Single lines top and left, double lines bottom and right.
-  const unsigned char boxChars[8] = {0xDA, 0xC4, 0xB7, 0xB3, 0xD4, 0xBC, 0xCD, 0xBA};
-  for (int i = 0; i < 8; ++i) od::od_control.boxChars[i] = boxChars[i];
+  setStatusLineAndBoxes();
   od::od_control.colourPrefix = 0;
 
   od::od_clr_scr();
@@ -53,6 +50,13 @@ void runStartUp() {
   common::pause(1000);
 
   players::noPlayer = true;
+}
+
+void setStatusLineAndBoxes() {
+  od::od_control.statusLine = std::string(identity::kNotice) + " - [F1]=User Info [F10]=Disable Status Line";
+  // Single lines top and left, double lines bottom and right.
+  const unsigned char boxChars[8] = {0xDA, 0xC4, 0xB7, 0xB3, 0xD4, 0xBC, 0xCD, 0xBA};
+  for (int i = 0; i < 8; ++i) od::od_control.boxChars[i] = boxChars[i];
 }
 
 void exitRoutine() {

@@ -5,6 +5,9 @@ namespace door {
 
 // Hooks into the kit, random seed, od_init, status line, box characters, banner.
 void runStartUp();
+// The status-line text and the door's box characters (single lines top and left, double lines
+// bottom and right); the configuration editor, which has no start-up of its own, sets them too.
+void setStatusLineAndBoxes();
 // The kit's before-exit callback: saves the logged-in player, removes the node files, frees the
 // lists.
 void exitRoutine();

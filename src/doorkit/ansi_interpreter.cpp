@@ -20,39 +20,71 @@ int param(const EscapeState& e, int index, int missing) {
 }
 
 void selectGraphicRendition(ScreenModel& m, const EscapeState& e) {
-  std::uint8_t attr = m.currentAttr();
+  Rendition r = m.rendition();
+  std::uint8_t& attr = r.colours;
   const int count = std::max(e.count, 1);  // ESC[m is ESC[0m
   for (int i = 0; i < count; ++i) {
     const int p = i < e.count ? e.params[i] : 0;
-    if (p == 0) attr = 0x07;
+    if (p == 0) r = Rendition{};
     else if (p == 1) attr |= 0x08;
     else if (p == 5 || p == 6) attr |= 0x80;
+    else if (p == 7) r.reverse = true;
+    else if (p == 8) r.conceal = true;
     else if (p == 22) attr &= ~0x08;
     else if (p == 25) attr &= ~0x80;
+    else if (p == 27) r.reverse = false;
+    else if (p == 28) r.conceal = false;
     else if (p >= 30 && p <= 37) attr = static_cast<std::uint8_t>((attr & 0xF8) | kAnsiToPc[p - 30]);
     else if (p == 39) attr = static_cast<std::uint8_t>((attr & 0xF8) | 7);
     else if (p >= 40 && p <= 47) attr = static_cast<std::uint8_t>((attr & 0x8F) | (kAnsiToPc[p - 40] << 4));
     else if (p == 49) attr &= 0x8F;
-    else if ((p == 38 || p == 48) && i + 1 < e.count) i += e.params[i + 1] == 5 ? 2 : e.params[i + 1] == 2 ? 4 : 0;
-    // Others (underline, reverse, 256 colours...) have no PC attribute; passed over.
+    else if (p >= 90 && p <= 97) attr = static_cast<std::uint8_t>((attr & 0xF0) | 0x08 | kAnsiToPc[p - 90]);
+    else if (p == 38 || p == 48) {
+      // 256 colours and true colour: no PC attribute shows them.
+      r.foreign = true;
+      if (i + 1 < e.count) i += e.params[i + 1] == 5 ? 2 : e.params[i + 1] == 2 ? 4 : 0;
+    } else {
+      r.foreign = true;  // underline, italics, bright backgrounds...: modes we do not model
+    }
   }
-  m.setAttr(attr);
-  m.setTerminalAttr(attr);
+  m.setRendition(r);
+  m.setTerminalAttr(m.currentAttr());
+}
+
+// Private modes that change no cell.
+bool harmlessPrivateMode(const EscapeState& e, unsigned char final) {
+  if (final != 'h' && final != 'l') return false;
+  for (int i = 0; i < std::max(e.count, 1); ++i) {
+    const int mode = i < e.count ? e.params[i] : 0;
+    if (mode != 1 && mode != 12 && mode != 25) return false;
+  }
+  return true;
 }
 
 void execute(ScreenModel& m, const EscapeState& e, unsigned char final) {
-  if (e.privateMarker || e.tooLong) return;
+  if (e.tooLong) {
+    m.markAllUnsure();
+    return;
+  }
+  if (e.privateMarker) {
+    if (!harmlessPrivateMode(e, final)) m.markAllUnsure();
+    return;
+  }
   const int row = m.cursorRow();
   const int column = m.cursorColumn();
+  const int n = param(e, 0, 1);
   switch (final) {
     case 'H':
     case 'f':
       m.setCursor(param(e, 0, 1), param(e, 1, 1));
       break;
-    case 'A': m.setCursor(row - param(e, 0, 1), column); break;
-    case 'B': m.setCursor(row + param(e, 0, 1), column); break;
-    case 'C': m.setCursor(row, column + param(e, 0, 1)); break;
-    case 'D': m.setCursor(row, column - param(e, 0, 1)); break;
+    case 'A': m.setCursor(row - n, column); break;
+    case 'B': m.setCursor(row + n, column); break;
+    case 'C': m.setCursor(row, column + n); break;
+    case 'D': m.setCursor(row, column - n); break;
+    case 'G':
+    case '`': m.setCursor(row, n); break;
+    case 'd': m.setCursor(n, column); break;
     case 's': m.saveCursor(); break;
     case 'u': m.restoreCursor(); break;
     case 'J': {
@@ -60,6 +92,7 @@ void execute(ScreenModel& m, const EscapeState& e, unsigned char final) {
       if (mode == 0) m.clearBelow();
       else if (mode == 1) m.clearAbove();
       else if (mode == 2) m.clear();
+      else m.markAllUnsure();
       break;
     }
     case 'K': {
@@ -69,11 +102,38 @@ void execute(ScreenModel& m, const EscapeState& e, unsigned char final) {
       else if (mode == 2) m.clearLine();
       break;
     }
-    case 'm':
-      selectGraphicRendition(m, e);
+    case 'X': m.eraseChars(n); break;
+    case '@': m.insertChars(n); break;
+    case 'P': m.deleteChars(n); break;
+    case 'L': m.insertLines(n); break;
+    case 'M': m.deleteLines(n); break;
+    case 'S':
+      for (int i = 0; i < std::min(n, kScreenRows); ++i) m.scrollUp();
       break;
+    case 'T':
+      for (int i = 0; i < std::min(n, kScreenRows); ++i) m.scrollDown();
+      break;
+    case 'r': m.setMargins(param(e, 0, 1), param(e, 1, kScreenRows)); break;
+    case 'm': selectGraphicRendition(m, e); break;
+    case 'n':
+    case 'c':
+      break;  // status and identity requests: the terminal answers, the screen stays
     default:
+      m.markAllUnsure();
       break;
+  }
+}
+
+// ESC and one byte other than '['.
+void executeEscape(ScreenModel& m, unsigned char byte) {
+  switch (byte) {
+    case '7': m.saveCursorAndRendition(); break;
+    case '8': m.restoreCursorAndRendition(); m.setTerminalAttr(m.currentAttr()); break;
+    case 'D': m.lineFeed(); break;
+    case 'E': m.put('\r'); m.lineFeed(); break;
+    case 'M': m.reverseLineFeed(); break;
+    case 'c': m.resetTerminal(); break;
+    default: m.markAllUnsure(); break;
   }
 }
 
@@ -95,9 +155,31 @@ bool parse(EscapeState& e, unsigned char byte, ScreenModel* model) {
         return false;
       }
       if (byte == kEsc) return false;  // a second ESC starts again
+      if (byte >= 0x20 && byte <= 0x2F) {  // ESC ( B and its kin: one more byte to come
+        e.phase = EscapeState::EscapeIntermediate;
+        e.intermediate = byte;
+        return false;
+      }
       // ESC followed by a control character: the sequence is broken, the byte acts.
       e.phase = EscapeState::Ground;
-      return byte < 0x20;
+      if (byte < 0x20) return true;
+      if (model) executeEscape(*model, byte);
+      return false;
+    case EscapeState::EscapeIntermediate:
+      if (byte == kEsc) {
+        e = EscapeState{};
+        e.phase = EscapeState::Escape;
+        return false;
+      }
+      if (byte < 0x20) {
+        e.phase = EscapeState::Ground;
+        return true;
+      }
+      if (byte <= 0x2F) return false;  // more intermediates
+      e.phase = EscapeState::Ground;
+      // Only the plain character set keeps the glyphs as the model draws them.
+      if (model && !((e.intermediate == '(' || e.intermediate == ')') && byte == 'B')) model->markAllUnsure();
+      return false;
     case EscapeState::Csi:
       break;
   }

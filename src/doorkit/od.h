@@ -29,6 +29,7 @@ constexpr int kScreenBufferSize = 4005;
 // Ordinary keys come back as their character code 1..255; Enter is '\r'.
 enum ExtendedKey : int {
   KeyUp = 0x100, KeyDown, KeyLeft, KeyRight, KeyHome, KeyEnd, KeyInsert, KeyDelete, KeyPageUp, KeyPageDown,
+  KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
 };
 
 // The kit's control record: settings the program writes before od_init, and what the kit
@@ -158,11 +159,13 @@ void od_clear_keybuffer();
 
 // --- Pop-up menu and full-screen editor -------------------------------------------------------
 
-// A boxed menu with its top-left corner at (column, row). items holds the entries separated by
-// '|'; a '^' marks the character after it as the entry's hot key. The caller moves a highlight
-// bar with the cursor keys and picks with Enter or a hot key. Returns the 1-based entry chosen,
-// 0 when the caller leaves with ESC. The screen under the menu comes back when it closes.
-// level and flags are the calling form's menu level and option bits, kept for the same calls.
+// A boxed menu with its top-left corner at (column, row), moved left or up as far as it needs to
+// stay on the screen. items holds the entries separated by '|'; a '^' marks the character after
+// it as the entry's hot key. The caller moves a highlight bar with the cursor keys (wrapping
+// round at either end) and picks with Enter or a hot key (case ignored). Returns the 1-based
+// entry chosen, 0 when the caller leaves with ESC. The screen under the menu comes back when it
+// closes. Plain-text callers get no menu: 0 at once. level and flags are the calling form's menu
+// level and option bits, kept for the same calls.
 int od_popup_menu(const char* title, const char* items, int column, int row, int level, unsigned flags);
 
 // The editing area of od_multiline_edit, inclusive, rows and columns from 1.
@@ -173,10 +176,17 @@ struct EditArea {
   int bottom;
 };
 // Called when the caller asks for the editor's menu (Ctrl-Z or ESC): 1 ends editing, 0 goes on.
+// The buffer holds the text as it stands while it runs; the callback may change it (an abort
+// empties it) and may draw over the screen: the area is put right when it returns 0.
 using EditMenuCallback = int (*)();
-// Full-screen editing of a NUL-terminated text in place: buffer holds at most size - 1
-// characters and its NUL. Lines end in CR LF in the buffer. textFormat selects the kit's text
-// format (1: CR LF line ends, words wrapped at the area's width). Returns when menu returns 1.
+// Full-screen editing of a NUL-terminated text in place, in the current colour: buffer holds at
+// most size - 1 characters and its NUL, and a key that would need more is refused with a beep.
+// Lines end in CR LF in the buffer. textFormat selects the kit's text format: 1, a CR LF at the
+// end of every line as shown (words wrapped at the area's width), unless the text would then
+// not fit, when only the caller's own line breaks are kept; any other value, only those. The
+// text in the buffer at the start is shown, the cursor on its first character. Returns when menu
+// returns 1 (or when no menu is given, at Ctrl-Z or ESC). For plain-text callers and an area that
+// is not on the screen it returns at once, the buffer as it was.
 void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFormat, EditMenuCallback menu);
 
 // --- Other ----------------------------------------------------------------------------------

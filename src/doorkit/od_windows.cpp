@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "doorkit/cell_rects.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "doorkit/writer.h"
@@ -37,34 +38,9 @@ bool validRectangle(int left, int top, int right, int bottom) {
   return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left < right && top < bottom;
 }
 
-// One row of a frame: first, middle (repeated), last.
-std::vector<Cell> frameRow(int width, unsigned char first, unsigned char middle, unsigned char last,
-                           std::uint8_t frameAttr, std::uint8_t middleAttr) {
-  std::vector<Cell> row;
-  row.reserve(static_cast<std::size_t>(width));
-  row.push_back(Cell{first, frameAttr});
-  for (int i = 2; i < width; ++i) row.push_back(Cell{middle, middleAttr});
-  row.push_back(Cell{last, frameAttr});
-  return row;
-}
-
-// The rows of a framed rectangle: the box characters in frameAttr, the inside blank in insideAttr.
-std::vector<std::vector<Cell>> frameRows(int left, int top, int right, int bottom, std::uint8_t frameAttr,
-                                         std::uint8_t insideAttr) {
-  const unsigned char* b = od_control.boxChars;
-  const int width = right - left + 1;
-  std::vector<std::vector<Cell>> rows;
-  std::vector<Cell> topRow = frameRow(width, b[BoxUpperLeft], b[BoxTop], b[BoxUpperRight], frameAttr, frameAttr);
-  rows.push_back(topRow);
-  for (int r = top + 1; r < bottom; ++r)
-    rows.push_back(frameRow(width, b[BoxLeft], ' ', b[BoxRight], frameAttr, insideAttr));
-  rows.push_back(frameRow(width, b[BoxLowerLeft], b[BoxBottom], b[BoxLowerRight], frameAttr, frameAttr));
-  return rows;
-}
-
 // Draws the rows at (left, top). A plain caller cannot be positioned: the rows come out as
 // lines of text from where the cursor is.
-void drawRows(kit::Writer& out, int left, int top, const std::vector<std::vector<Cell>>& rows) {
+void drawRows(kit::Writer& out, int left, int top, const kit::CellRows& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::vector<Cell>& row = rows[i];
     if (out.addressable()) {
@@ -78,27 +54,9 @@ void drawRows(kit::Writer& out, int left, int top, const std::vector<std::vector
   }
 }
 
-// Puts the rows of cells at (left, top), sending only what the caller does not see already, in
-// whatever order and with whatever clears cost the fewest bytes. A blank counts as showing when
-// the screen has a blank of its background there: a space's foreground cannot be seen, except
-// where the cursor will stand (some terminals draw the cursor in the cell's foreground), so
-// that cell gets exactly what is asked.
-void paintRect(kit::Writer& out, int left, int top, const std::vector<std::vector<Cell>>& rows, int cursorRow,
-               int cursorColumn) {
-  std::vector<kit::Writer::Spot> spots;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t j = 0; j < rows[i].size(); ++j) {
-      const int r = top + static_cast<int>(i), c = left + static_cast<int>(j);
-      const Cell& cell = rows[i][j];
-      const bool underCursor = r == cursorRow && c == cursorColumn;
-      spots.push_back(kit::Writer::Spot{r, c, cell, cell.ch == ' ' && !underCursor});
-    }
-  out.paintSpots(spots.data(), static_cast<int>(spots.size()));
-}
-
 // The saved cells of a rectangle, row by row, as rows.
-std::vector<std::vector<Cell>> rowsOf(const Cell* cells, int width, int height) {
-  std::vector<std::vector<Cell>> rows;
+kit::CellRows rowsOf(const Cell* cells, int width, int height) {
+  kit::CellRows rows;
   for (int r = 0; r < height; ++r) rows.emplace_back(cells + r * width, cells + (r + 1) * width);
   return rows;
 }
@@ -109,7 +67,7 @@ bool od_draw_box(int left, int top, int right, int bottom) {
   if (!validRectangle(left, top, right, bottom)) return false;
   kit::Writer out;
   const std::uint8_t attr = out.model().currentAttr();
-  drawRows(out, left, top, frameRows(left, top, right, bottom, attr, attr));
+  drawRows(out, left, top, kit::frameRows(left, top, right, bottom, nullptr, attr, attr, attr));
   return true;
 }
 
@@ -123,20 +81,10 @@ void* od_window_create(int left, int top, int right, int bottom, const char* tit
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) window->under.push_back(model.cell(r, c));
 
-  auto rows = frameRows(left, top, right, bottom, static_cast<std::uint8_t>(borderColour),
-                        static_cast<std::uint8_t>(insideColour));
-  // The title sits in the middle of the top line, a blank on either side, cut to fit.
-  if (title && *title) {
-    const int width = right - left + 1;
-    std::string text = std::string(" ") + title + " ";
-    if (static_cast<int>(text.size()) > width - 2) text.resize(static_cast<std::size_t>(width - 2));
-    const int start = (width - static_cast<int>(text.size())) / 2;
-    for (std::size_t i = 0; i < text.size(); ++i)
-      rows.front()[static_cast<std::size_t>(start) + i] =
-          Cell{static_cast<unsigned char>(text[i]), static_cast<std::uint8_t>(titleColour)};
-  }
+  const auto rows = kit::frameRows(left, top, right, bottom, title, static_cast<std::uint8_t>(borderColour),
+                                   static_cast<std::uint8_t>(titleColour), static_cast<std::uint8_t>(insideColour));
   if (out.addressable()) {
-    paintRect(out, left, top, rows, top + 1, left + 1);
+    kit::paintRect(out, left, top, rows, top + 1, left + 1);
   } else {
     drawRows(out, left, top, rows);
   }
@@ -155,9 +103,9 @@ bool od_window_remove(void* handle) {
   kit::Writer out;
   // A plain caller's screen cannot be put back; its text stays as it scrolled by.
   if (!out.addressable()) return true;
-  paintRect(out, window->left, window->top,
-            rowsOf(window->under.data(), window->right - window->left + 1, window->bottom - window->top + 1),
-            window->row, window->column);
+  kit::paintRect(out, window->left, window->top,
+                 rowsOf(window->under.data(), window->right - window->left + 1, window->bottom - window->top + 1),
+                 window->row, window->column);
   out.moveTo(window->row, window->column);
   out.setAttr(window->attr);
   return true;
@@ -191,7 +139,7 @@ bool od_restore_screen(void* buffer) {
   if (!out.addressable()) return false;
   std::vector<Cell> cells(kScreenRows * kScreenColumns);
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = Cell{in[2 * i], in[2 * i + 1]};
-  paintRect(out, 1, 1, rowsOf(cells.data(), kScreenColumns, kScreenRows), in[kCellBytes], in[kCellBytes + 1]);
+  kit::paintRect(out, 1, 1, rowsOf(cells.data(), kScreenColumns, kScreenRows), in[kCellBytes], in[kCellBytes + 1]);
   out.moveTo(in[kCellBytes], in[kCellBytes + 1]);
   out.setAttr(in[kCellBytes + 2]);
   return true;

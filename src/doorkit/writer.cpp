@@ -25,8 +25,14 @@ bool blankToEndOfLine(const ScreenModel& m, int row, int column, const Cell* cel
   for (int i = from; i < count; ++i)
     if (!(cells[i] == blank)) return false;
   for (int c = column + count; c <= kScreenColumns; ++c)
-    if (!(m.cell(row, c) == blank)) return false;
+    if (!(m.cell(row, c) == blank) || m.cell(row, c).unsure) return false;
   return true;
+}
+
+// The model's cell there shows exactly this, for certain.
+bool shows(const ScreenModel& m, int row, int column, const Cell& cell) {
+  const Cell& now = m.cell(row, column);
+  return now == cell && !now.unsure;
 }
 
 }  // namespace
@@ -44,9 +50,12 @@ void Writer::send() {
 }
 
 void Writer::syncAttr() {
-  if (model_.terminalAttr() == model_.currentAttr()) return;
-  out_ += encoder_.attribute(model_.terminalAttr(), model_.currentAttr());
+  // Modes an ANSI stream left set (reverse, concealed...) would change how the kit's colours
+  // show; a colour from a reset clears them.
+  const int from = model_.terminalModes() ? -1 : model_.terminalAttr();
+  if (from != model_.currentAttr()) out_ += encoder_.attribute(from, model_.currentAttr());
   model_.setTerminalAttr(model_.currentAttr());
+  model_.renditionSent();
 }
 
 void Writer::appendRaw(std::string_view bytes) {
@@ -144,6 +153,15 @@ void Writer::ansi(std::string_view bytes) {
   }
   // The stream's own text is drawn in whatever colour the terminal has: make it the model's.
   syncAttr();
+  // An AVATAR terminal obeys ^V and ^Y inside an ANSI stream too. In sysop art they are glyphs
+  // the terminal would not draw but act on, so they go out, and stay in the model, as blanks.
+  std::string avatarSafe;
+  if (mode_ == TerminalMode::Avatar) {
+    avatarSafe.assign(bytes);
+    for (char& ch : avatarSafe)
+      if (static_cast<unsigned char>(ch) != 0x1B && encoder_.commandByte(static_cast<unsigned char>(ch))) ch = ' ';
+    bytes = avatarSafe;
+  }
   appendRaw(bytes);
   interpretAnsi(model_, bytes);
   // Screen files are drawn for terminals that wrap one way or the other; set the cursor
@@ -164,7 +182,7 @@ void Writer::paintRow(int row, int column, const Cell* cells, int count, bool on
   while (i < count) {
     Cell want = cells[i];
     if (acts(want.ch) || want.ch == 0xFF || encoder_.commandByte(want.ch)) want.ch = ' ';
-    if (onlyChanged && addressable() && model_.cell(row, column + i) == want) {
+    if (onlyChanged && addressable() && shows(model_, row, column + i, want)) {
       ++i;
       continue;
     }
@@ -178,7 +196,7 @@ void Writer::paintRow(int row, int column, const Cell* cells, int count, bool on
     // A run of the same cell goes out as one repeat.
     int run = 1;
     while (i + run < count && cells[i + run] == cells[i] &&
-           !(onlyChanged && model_.cell(row, column + i + run) == want))
+           !(onlyChanged && shows(model_, row, column + i + run, want)))
       ++run;
     moveTo(row, column + i);
     setAttr(want.attr);
@@ -200,6 +218,7 @@ bool bright(std::uint8_t attr) { return attr & 0x88; }
 
 // Whether a cell showing `now` looks as the spot asks.
 bool showing(const Cell& now, const Writer::Spot& s) {
+  if (now.unsure) return false;
   if (now == s.cell) return true;
   return s.anyForeground && blankGlyph(now.ch) && background(now.attr) == background(s.cell.attr);
 }

@@ -16,7 +16,6 @@
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
 #include "league/league_config.h"
-#include "league/maintenance_hooks.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
 #include "platform/archive.h"
@@ -26,6 +25,7 @@
 #include "platform/dir_search.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
+#include "scores/tournament_end.h"
 
 namespace league {
 namespace {
@@ -152,8 +152,7 @@ void forcedResetWhenMarked() {
     if (get16(raw + 2 * i) != kResetMarker[i]) return;
   od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
   od::od_log_write("Game Reset from remote system");
-  doorSettings.tournamentLength = kForcedResetLength;
-  scores::checkTournamentEnd();
+  scores::forceTournamentEnd();
 }
 
 std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }

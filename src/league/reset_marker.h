@@ -8,7 +8,5 @@
 namespace league {
 
 constexpr std::int16_t kResetMarker[3] = {0x534B, 0x5352, 0x0130};  // "KS", "RS", 1.30
-// The tournament length that makes the tournament-end check reset at once, whatever the day.
-constexpr std::int16_t kForcedResetLength = -5;
 
 }  // namespace league

@@ -6,6 +6,8 @@
 // Nothing that reads ever changes the bytes on disk.
 #include "players/player_file.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -235,7 +237,20 @@ AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(
 
 bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
   if (recordNo < 0 || !platform::fileExists(playerFilePath())) return false;
-  std::FILE* file = openPlayerFileForChange();
+  // Opened without creating it: a reset that removes the file in the meantime leaves no empty
+  // player file behind.
+  const int fd = common::nopen(playerFilePath(), O_RDWR);
+  if (fd < 0) {
+    if (!platform::fileExists(playerFilePath())) return false;
+    od::_od_printf("`bright red`ERROR OPENING %s\n\r", playerFilePath().c_str());
+    logLine("ERROR Opening: %s", playerFilePath().c_str());
+    od::od_exit(1, false);
+  }
+  std::FILE* file = platform::streamOnDescriptor(fd, "r+b");
+  if (!file) {
+    platform::closeDescriptor(fd);
+    return false;
+  }
   std::uint8_t bytes[kPlayerRecordSize];
   if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
     std::fclose(file);

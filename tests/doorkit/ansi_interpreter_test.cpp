@@ -47,7 +47,11 @@ TEST(AnsiInterpreter, SgrSwapsTheColourOrderAndResets) {
       {"\x1b[31m", 0x04},          {"\x1b[34m", 0x01},       {"\x1b[1;36m", 0x0B},
       {"\x1b[33;44m", 0x16},       {"\x1b[1;5;37;41m", 0xCF}, {"\x1b[1;31m\x1b[0m", 0x07},
       {"\x1b[1;31m\x1b[m", 0x07},  {"\x1b[1;31m\x1b[22m", 0x04}, {"\x1b[0;1;30m", 0x08},
-      {"\x1b[44m\x1b[49m", 0x07},  {"\x1b[4;7;38;5;200m", 0x07},  // unknown parameters change nothing
+      {"\x1b[44m\x1b[49m", 0x07},  {"\x1b[1;93m", 0x0E},      {"\x1b[92m", 0x0A},
+      // Reverse swaps the colours, brightness and blink stay; concealed takes the background.
+      {"\x1b[1;33;44;7m", 0x69}, {"\x1b[7;27m", 0x07},  {"\x1b[8m", 0x00},
+      {"\x1b[1;32;41;8m", 0x44},  {"\x1b[8;28m", 0x07},      {"\x1b[7;8m", 0x77},
+      {"\x1b[4;7;38;5;200m", 0x70},  // underline and 256 colours: the cell is unsure, below
   };
   for (const Case& c : cases) {
     ScreenModel m = after(std::string(c.bytes) + "x");
@@ -97,7 +101,7 @@ TEST(AnsiInterpreter, ASequenceSplitAcrossWritesStillActs) {
 TEST(AnsiInterpreter, BrokenSequencesAreDroppedAndTextGoesOn) {
   // A control byte breaks a sequence and acts; a sequence with no final byte ends after a
   // bounded length; ESC followed by another letter is passed over.
-  ScreenModel m = after("\x1b[12\rA\x1b" "cB\x1b[" + std::string(500, '1') + "C" + "D");
+  ScreenModel m = after("\x1b[12\rA\x1b" "zB\x1b[" + std::string(500, '1') + "C" + "D");
   EXPECT_EQ(m.rowText(1), "ABD");
 
   ScreenModel many = after("\x1b[" + std::string(40, ';') + "5HX");  // too many parameters

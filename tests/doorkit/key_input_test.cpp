@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "doorkit/key_decoder.h"
 #include "doorkit/keys.h"
 #include "doorkit/session.h"
 #include "support/door_harness.h"
@@ -60,6 +61,14 @@ TEST(KeyInput, CursorKeySequencesDecoded) {
       {"\x7f\b", {0x7F, '\b'}},                 // DEL stays DEL; the editors tell it from Backspace
       {"\x1b[Zq\x1b[12;40Rw", {'q', 'w'}},      // sequences with no key are dropped, not typed
       {"\x1b[4294967298~x", {'x'}},             // 2^32 + 2 is no Insert key
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", {KeyF1, KeyF2, KeyF3, KeyF4}},
+      {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", {KeyF1, KeyF5, KeyF6, KeyF10, KeyF11, KeyF12}},
+      {"\x1b[[A\x1b[[E\x1b[1;2P\x1bO2S", {KeyF1, KeyF5, KeyF1, KeyF4}},  // Linux console, modifiers
+      {"\x1bOp\x1bOy\x1bOM\x1bOk\x1bOn", {'0', '9', '\r', '+', '.'}},      // application keypad
+      // Sequences no key of ours sends are swallowed whole: replies to queries, private forms,
+      // intermediates, unknown finals.
+      {"a\x1b[?1;2c\x1b[>0;95;0cb\x1b[1 qc\x1bOzd\x1b[200~e", {'a', 'b', 'c', 'd', 'e'}},
+      {"\x1b[1\r", {'\r'}},                     // a sequence cut by a control byte is dropped
       {"\x1bx", {27, 'x'}},                     // Escape, then a key typed quickly
       {"\x1b\x1b[A", {27, KeyUp}},
       {"a\nb", {'a', '\r', 'b'}},  // a bare LF from a test script is Enter too
@@ -81,7 +90,8 @@ TEST(KeyInput, LoneEscapeDecidedOnTheClock) {
   // ESC, and the rest of an up-arrow just inside the wait: one key.
   timed.at(0, "\x1b");
   timed.at(od::kit::kEscapeWaitMs - 10, "[A");
-  // ESC with nothing after it for longer than the wait: Escape, then "[B" as typed.
+  // ESC with nothing after it for longer than the wait: Escape, then "[B" as typed (no ESC
+  // leads them).
   timed.at(5000, "\x1b");
   timed.at(5000 + od::kit::kEscapeWaitMs + 10, "[B");
   std::vector<int> keys = readKeys(4);
@@ -108,6 +118,7 @@ TEST(KeyInput, InputStrLimits) {
       {"backspace and DEL erase", "abc\b\x7f" "d\r", 10, 32, 127, "ad", "abc\b \b\b \bd"},
       {"DEL erases even where 127 is in range", "ab\x7f\r", 10, 32, 127, "a", "ab\b \b"},
       {"cursor keys ignored", "a\x1b[Db\r", 10, 1, 255, "ab", "ab"},
+      {"function keys type nothing", "Al\x1bOQ\x1bOSx\x1b[15~\r", 20, 32, 127, "Alx", "Alx"},
       {"Enter alone", "\r", 10, 32, 127, "", ""},
   };
   for (const Case& c : cases) {
@@ -117,7 +128,8 @@ TEST(KeyInput, InputStrLimits) {
     std::memset(buffer, 'Z', sizeof buffer);
     EXPECT_EQ(door.run([&] { od::od_input_str(buffer, c.maxLength, c.lowest, c.highest); }), -1) << c.name;
     EXPECT_EQ(std::string(buffer), c.text) << c.name;
-    EXPECT_EQ(door.sent(), c.echo) << c.name;
+    // The first colour of a session goes out from a reset: the BBS may have left any set.
+    EXPECT_EQ(door.sent(), c.echo.empty() ? "" : "\x1b[0m" + c.echo) << c.name;
   }
 }
 
@@ -152,4 +164,24 @@ TEST(KeyInput, ClearKeybufferDropsDecodedKeys) {
   EXPECT_EQ(od::od_get_key(true), 27);
   od::od_clear_keybuffer();
   EXPECT_EQ(od::od_get_key(true), 'k');
+}
+
+// A sequence cut anywhere by the time-out gives no typed key: only a lone ESC is Escape.
+TEST(KeyDecoder, SequencesCutAnywhereTypeNothing) {
+  const std::pair<std::string, int> sequences[] = {
+      {"\x1b[A", od::KeyUp},   {"\x1bOD", od::KeyLeft},  {"\x1b[6~", od::KeyPageDown}, {"\x1bOP", od::KeyF1},
+      {"\x1b[24~", od::KeyF12}, {"\x1b[[C", od::KeyF3},  {"\x1b[1;5S", od::KeyF4},     {"\x1bOq", '1'},
+  };
+  for (const auto& [bytes, key] : sequences) {
+    for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+      od::kit::KeyDecoder decoder;
+      std::vector<int> keys;
+      for (std::size_t i = 0; i < cut; ++i) decoder.feed(static_cast<unsigned char>(bytes[i]), keys);
+      decoder.flush(keys);
+      const std::vector<int> expected = cut == bytes.size() ? std::vector<int>{key}
+                                        : cut == 1          ? std::vector<int>{27}
+                                                            : std::vector<int>{};
+      EXPECT_EQ(keys, expected) << testing::PrintToString(bytes) << " cut after " << cut;
+    }
+  }
 }

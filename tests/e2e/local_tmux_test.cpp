@@ -3,62 +3,26 @@
 // again, the same name is recognised. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
-
-#include <unistd.h>
 
 #include "e2e/door_dir.h"
+#include "e2e/tmux_session.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// One tmux server of its own for each door, one window of 80x25 running the door. Every server
-// gets a socket name no other server of this or another test process uses, so a new server never
-// meets one that is still shutting down under the same name. No configuration file is read.
-class TmuxDoor {
+// The door in local mode in a tmux window of its own.
+class TmuxDoor : public TmuxSession {
  public:
-  explicit TmuxDoor(const std::string& dir)
-      : socket_("kestrova-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serversStarted_)) {
-    run(tmux() + " new-session -d -s door -x 80 -y 25 -c '" + dir + "' './ZAB_KS -L -N 1; echo DOOR-ENDED; sleep 30'");
+  explicit TmuxDoor(const std::string& dir) : TmuxSession(dir, "./ZAB_KS -L -N 1; echo DOOR-ENDED") {}
+  // Types the keys as they are, then Enter when asked.
+  void type(const std::string& keys, bool enter = false) const {
+    TmuxSession::type(keys);
+    if (enter) press("Enter");
   }
-  ~TmuxDoor() { run(tmux() + " kill-server 2>/dev/null"); }
-
-  std::string screen() { return run(tmux() + " capture-pane -p -t door"); }
-  // Waits until the text is on the screen.
-  bool waitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  // Types the keys (literally; "Enter" as a key name when asked).
-  void type(const std::string& keys, bool enter = false) {
-    if (!keys.empty()) run(tmux() + " send-keys -t door -l '" + keys + "'");
-    if (enter) run(tmux() + " send-keys -t door Enter");
-  }
-
- private:
-  std::string tmux() const { return "tmux -f /dev/null -L " + socket_; }
-  static inline int serversStarted_ = 0;
-  std::string socket_;
 };
 
-bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+bool haveTmux() { return TmuxSession::available(); }
 
 }  // namespace
 

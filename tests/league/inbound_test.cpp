@@ -12,6 +12,7 @@
 #include "league/routing_record.h"
 #include "platform/archive.h"
 #include "platform/archive_maker.h"
+#include "scores/tournament_end.h"
 
 namespace fs = std::filesystem;
 
@@ -237,13 +238,17 @@ TEST_F(Inbound, TheForcedResetIsCarriedOutOnceAfterAllPackets) {
     marker.push_back(static_cast<char>(v & 0xFF));
     marker.push_back(static_cast<char>((v >> 8) & 0xFF));
   }
+  league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 3, 7, 100)}));
+  league.door.writeFile("CURRENT.DAY", std::string("\x07\x00", 2));
   packet("KS031111.001", {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_N.DAT", marker}});
   packet("KS032222.001", {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_N.DAT", marker}});
   processInbound();
   EXPECT_EQ(countIn(league.shown(), "Forced reset message found"), 1);
   EXPECT_TRUE(league.logged("Game Reset from remote system"));
-  EXPECT_EQ(doorSettings.tournamentLength, league::kForcedResetLength);
+  EXPECT_EQ(doorSettings.tournamentLength, scores::kForcedReset);
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_N.DAT")));
+  EXPECT_FALSE(fs::exists(league.door.path("PLAYER.DAT")));  // the local game was reset
+  EXPECT_EQ(league.door.readFile("CURRENT.DAY"), std::string("\x00\x00", 2));
 
   doorSettings.tournamentLength = 30;
   packet("KS033333.001", {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_N.DAT", "\x01\x02\x03\x04\x05\x06"}});

@@ -213,7 +213,9 @@ TEST_F(Netmail, ResultTextsOnScreenAndInTheLog) {
     const std::size_t before = door.sent().size();
     league::showLeagueResult(code);
     EXPECT_NE(shownText(door.sent().substr(before)).find(text), std::string::npos) << code;
-    if (code != 0) EXPECT_NE(door.readFile("ZAB1.LOG").find(text), std::string::npos) << code;
+    if (code != 0) {
+      EXPECT_NE(door.readFile("ZAB1.LOG").find(text), std::string::npos) << code;
+    }
   }
   EXPECT_EQ(door.readFile("ZAB1.LOG").find("Finished"), std::string::npos);
   const std::size_t before = door.sent().size();

@@ -40,7 +40,7 @@ std::string cleanChannel(const std::string& bytes) {
   return out;
 }
 
-bool isKey(int key) { return (key >= 1 && key <= 0xFF) || (key >= od::KeyUp && key <= od::KeyPageDown); }
+bool isKey(int key) { return (key >= 1 && key <= 0xFF) || (key >= od::KeyUp && key <= od::KeyF12); }
 
 }  // namespace
 

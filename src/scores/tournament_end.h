@@ -1,0 +1,27 @@
+// The end of a tournament: when the day counter has passed the tournament length (or a reset is
+// forced), the last tournament's bulletins are written and the tournament starts again at day 0
+// with no players and no messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace scores {
+
+// The tournament length that asks for a reset whatever the day; it stays for the rest of the run.
+constexpr std::int16_t kForcedReset = -5;
+
+// Resets when the current day is greater than the tournament length (signed) and the length is
+// not 0. In order: LST15PLY and LST15BBS from the standings as they are, the players' message
+// files, the outbound league message files, PLAYER.DAT, CURRENT.DAY, then day 0 stored anew.
+// A file that cannot be removed does not stop the reset: it is shown and logged, and the reset
+// ends saying it is incomplete instead of finished.
+void checkTournamentEnd();
+// The forced form: sets the tournament length to kForcedReset and runs the check.
+void forceTournamentEnd();
+
+// <recordNo>.MSG and OUT\<base name>_M.<bbs number> in the door directory.
+std::string playerMessagePath(int recordNo);
+std::string outboundMessagePath(int bbsNumber);
+
+}  // namespace scores
