@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,7 @@ namespace {
 
 // How many numbers past a taken one are tried before the write counts as failed.
 constexpr int kNumberAttempts = 1000;
+constexpr long kFirstMessageNumber = 2;
 
 enum class WriteOutcome { Written, NumberTaken, Failed };
 
@@ -83,7 +85,9 @@ long nextMessageNumber(const std::string& dir) {
     if (number > highest) highest = number;
   }
   ::closedir(d);
-  return highest + 1;
+  // 1.msg is the high-water mark of *.msg tossers (crashmail skips it): a message numbered 1
+  // would never leave. The first message of an empty directory is therefore 2.msg.
+  return std::max(highest + 1, kFirstMessageNumber);
 }
 
 bool writeMessageFile(const std::string& dir, long number, const NetmailHeader& header, const std::string& body) {

@@ -19,8 +19,9 @@ LeagueResult checkLeagueInfo(const LeagueInfo* info);
 bool dirExists(const std::string& dir);
 // path, a separator unless it ends in one, and the name.
 std::string makeFilename(const std::string& path, const std::string& name);
-// One more than the largest number that begins a "*.msg" name (found in any case) in dir; 1
-// when there is none. A name that does not begin with a digit counts as 0.
+// One more than the largest number that begins a "*.msg" name (found in any case) in dir, and
+// at least 2: 1.msg is the tossers' high-water mark. A name that does not begin with a digit
+// counts as 0.
 long nextMessageNumber(const std::string& dir);
 // Writes "<n>.msg" (lower case, as Linux tossers look for it) with the header and the body. The
 // file is created exclusively: true only when it did not exist and was written whole; nothing

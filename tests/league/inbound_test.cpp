@@ -187,7 +187,7 @@ TEST_F(Inbound, APacketIsFoundInAnyCaseMergedForwardedAndRemoved) {
   const std::string copy = league.door.path("OUTBOUND/" + copies[0]);
   platform::archiveExtract(copy, {"FROMBBS.DAT"}, {}, league.door.path("IN"));
   EXPECT_EQ(league.door.readFile("IN/FROMBBS.DAT"), "1:1/3\r\n");
-  EXPECT_EQ(league.files("netmail"), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(league.files("netmail"), std::vector<std::string>{"2.msg"});
 }
 
 TEST_F(Inbound, APacketWithoutFromBbsIsMergedButNotForwarded) {

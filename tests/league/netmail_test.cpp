@@ -129,16 +129,16 @@ std::string expectedHeader(std::uint16_t attribute) {
 TEST_F(Netmail, WritesTheWholeMessageByteForByte) {
   ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
   const std::string body = nulEnded("\001FMPT 4\r\001INTL 1:5/6 1:2/3\r\001FLAGS KFS");
-  EXPECT_EQ(file("1.msg"), expectedHeader(0x0001 | 0x0100 | 0x0010) + body);
+  EXPECT_EQ(file("2.msg"), expectedHeader(0x0001 | 0x0100 | 0x0010) + body);
 
   info.crash = info.hold = info.killSent = 1;
   info.fileAttach = info.killFileSent = 0;
   ASSERT_EQ(league::sendNetmail(&info, &node, "Hello\r", 6), league::kLeagueSuccess);
-  const std::string text = file("2.msg");
+  const std::string text = file("3.msg");
   EXPECT_EQ(text.substr(0, 190), expectedHeader(0x0001 | 0x0002 | 0x0080 | 0x0100 | 0x0200));
   EXPECT_EQ(text.substr(190), nulEnded("\001FMPT 4\r\001INTL 1:5/6 1:2/3\rHello\r"));
 
-  const std::string bytes = file("1.msg");
+  const std::string bytes = file("2.msg");
   const NetmailHeader decoded = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
   EXPECT_EQ(decoded.subject, info.subject);
   EXPECT_EQ(decoded.origPoint, 4);
@@ -149,13 +149,15 @@ TEST_F(Netmail, LongNamesAreCutToLeaveTheirNul) {
   info.fromName = std::string(50, 'F');
   info.subject = std::string(100, 'S');
   ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
-  const std::string bytes = file("1.msg");
+  const std::string bytes = file("2.msg");
   EXPECT_EQ(bytes.substr(0, 36), std::string(35, 'F') + '\0');
   EXPECT_EQ(bytes.substr(72, 72), std::string(71, 'S') + '\0');
 }
 
 TEST_F(Netmail, NumbersFollowTheHighestMessageInAnyCase) {
-  EXPECT_EQ(league::nextMessageNumber(netmail), 1);
+  EXPECT_EQ(league::nextMessageNumber(netmail), 2);  // 1.msg is the tossers' high-water mark
+  door.writeFile("netmail/1.msg", "");
+  EXPECT_EQ(league::nextMessageNumber(netmail), 2);
   for (const char* name : {"5.msg", "12.MSG", "readme.msg", "99.txt", "7x.msg"}) door.writeFile("netmail/" + std::string(name), "");
   EXPECT_EQ(league::nextMessageNumber(netmail), 13);
   ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
@@ -192,10 +194,10 @@ TEST_F(Netmail, ChecksBeforeWritingAnything) {
 TEST_F(Netmail, SendsToEveryMemberButTheExcludedOneAndStopsAtTheFirstFailure) {
   info.nodes = {{"1:1/1", 1, "One", true}, {"1:1/2", 2, "Two", true}, {"1:1/3", 3, "Three", false}};
   ASSERT_EQ(league::sendToAllNodes(&info, "Text", 4, 2), league::kLeagueSuccess);
-  EXPECT_TRUE(fs::exists(netmail + "1.msg"));
   EXPECT_TRUE(fs::exists(netmail + "2.msg"));
-  EXPECT_FALSE(fs::exists(netmail + "3.msg"));
-  const std::string second = file("2.msg");
+  EXPECT_TRUE(fs::exists(netmail + "3.msg"));
+  EXPECT_FALSE(fs::exists(netmail + "4.msg"));
+  const std::string second = file("3.msg");
   EXPECT_EQ(second.substr(190), nulEnded("\001FMPT 4\r\001INTL 1:1/3 1:2/3\rText\001FLAGS KFS"));
   EXPECT_EQ(league::sendToAllNodes(nullptr, "Text", 4, 0), league::kBadParameter);
 }

@@ -92,15 +92,15 @@ TEST_F(Outbound, MaintenancePacketGoesToEachPartnerWithItsOwnPlayersOnly) {
   EXPECT_FALSE(fs::exists(league.door.path("OUTBOUND/TEMPFILE.ZIP")));
   EXPECT_EQ(copyFor(1), "KS015678.001");
   EXPECT_EQ(copyFor(5), "KS055678.001");
-  EXPECT_EQ(league.files("netmail"), (std::vector<std::string>{"1.msg", "2.msg"}));
+  EXPECT_EQ(league.files("netmail"), (std::vector<std::string>{"2.msg", "3.msg"}));
 
-  const NetmailHeader toHub = netmail("1.msg");
+  const NetmailHeader toHub = netmail("2.msg");
   EXPECT_EQ(toHub.subject, fs::absolute(league.door.path("OUTBOUND/KS015678.001")).lexically_normal().string());
   EXPECT_EQ(toHub.destNode, 1);
   EXPECT_EQ(toHub.origNode, 3);
   EXPECT_EQ(toHub.fromName, "ZAB_KS League 001");
   EXPECT_EQ(toHub.attribute, 0x0001 | 0x0100 | 0x0010);
-  EXPECT_EQ(netmail("2.msg").destNode, 5);
+  EXPECT_EQ(netmail("3.msg").destNode, 5);
 
   // The packet: own players (Cy now of BBS 3, here too), the routing record, FROMBBS.DAT and
   // the file carried along for the other program.
@@ -147,7 +147,7 @@ TEST_F(Outbound, MessagesAloneGoWithARoutingRecordAndBinkleySubjects) {
   const std::vector<std::string> names = platform::archiveEntryNames(packet);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
             (std::set<std::string>{"ZAB_KS_M.5", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
-  EXPECT_EQ(netmail("1.msg").subject, "^" + fs::absolute(packet).lexically_normal().string());
+  EXPECT_EQ(netmail("2.msg").subject, "^" + fs::absolute(packet).lexically_normal().string());
 }
 
 TEST(OutboundCoordinator, CarriesTheLeagueFileInMaintenancePackets) {
