@@ -10,6 +10,7 @@
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
+#include "e2e/league_dirs.h"
 #include "league/netmail_message.h"
 #include "league/routing_record.h"
 #include "players/player_record.h"
@@ -17,18 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* kLeague =
-    "LinkWith 1:1/1\r\nLinkName Hub BBS\r\nLinkNumber 1\r\nLinkHost 3\r\n"
-    "LinkWith 1:1/3\r\nLinkName Three BBS\r\nLinkNumber 3\r\n";
-
-void setUpBbs(const DoorDir& dir, const std::string& address) {
-  fs::create_directories(dir.path + "netmail");
-  fs::create_directories(dir.path + "inbound");
-  dir.write("ZAB_KS.CFG", "LEAGUE 001\r\nThisBBSAddress " + address + "\r\nNETMAILDIR " + dir.path +
-                              "netmail/\r\nINBOUNDDIR " + dir.path + "inbound/\r\nLENGTH 30\r\n");
-  dir.write("INTERBBS.CFG", kLeague);
-}
 
 std::string playerImage(const char* handle, const char* name, int homeBbs, std::uint32_t wealth) {
   PlayerRecord r = emptyPlayerRecord();
@@ -63,7 +52,7 @@ std::string today() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
   return text;
 }
