@@ -174,13 +174,14 @@ void storeRoutingInfo(const RoutingRecord& record) {
   }
   // A new table is filled in the same hold that writes the record, so that two runs making it
   // at once never blank a record the other has just written.
+  bool written = true;
   if (platform::streamFileSize(file) == 0) {
     const std::string empty(kRoutingRecordSize * kRoutingTableRecords, '0');
-    std::fwrite(empty.data(), 1, empty.size(), file);
+    written = std::fwrite(empty.data(), 1, empty.size(), file) == empty.size();
   }
   std::uint8_t bytes[kRoutingRecordSize];
   encodeRoutingRecord(record, bytes);
-  bool written = std::fseek(file, static_cast<long>(record.origin) * static_cast<long>(kRoutingRecordSize), SEEK_SET) == 0 &&
+  written = written && std::fseek(file, static_cast<long>(record.origin) * static_cast<long>(kRoutingRecordSize), SEEK_SET) == 0 &&
                  std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
   if (std::fclose(file) != 0) written = false;
   if (!written) {
