@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/settings.h"
+#include "doorkit/encoder.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"
@@ -25,6 +26,7 @@
 // The benchmark programs link only the core library; the test door, the solver, the board
 // notation and the key watch come in as sources.
 #include "../tests/game/board_notation.cpp"
+#include "../tests/support/byte_floor.cpp"
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/solver.cpp"
 #include "../tests/support/step_watch.cpp"
@@ -41,6 +43,7 @@ int visibleCells() {
 struct KeyFigures {
   double bytes = 0;
   double floorCells = 0;
+  double floorBytes = 0;  // cells, cursor moves and colour changes
   double keys = 0;
 };
 
@@ -60,6 +63,7 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
   watch.beforeKey = [&] {
     if (!counting) return;
     figures.floorCells += changedCells(last, od::kit::screen());
+    figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
     last = od::kit::screen();
     ++figures.keys;
   };
@@ -72,6 +76,7 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
     game::playOneGame();
   });
   figures.floorCells += changedCells(last, od::kit::screen());
+  figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
   figures.bytes = static_cast<double>(watch.output().size() - before);
   return figures;
 }
@@ -80,6 +85,8 @@ void report(benchmark::State& state, const KeyFigures& f) {
   state.counters["bytes"] = f.bytes;
   state.counters["floor_cells"] = f.floorCells;
   state.counters["bytes_per_floor_cell"] = f.floorCells > 0 ? f.bytes / f.floorCells : 0;
+  state.counters["floor_bytes"] = f.floorBytes;
+  state.counters["bytes_per_floor_byte"] = f.floorBytes > 0 ? f.bytes / f.floorBytes : 0;
 }
 
 void moveBench(benchmark::State& state, const char* board, const char* keys) {
@@ -149,7 +156,8 @@ BENCHMARK(BM_SolvedGame)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(1);
 int main(int argc, char** argv) {
   std::printf(
       "floor_cells: lower bound of the bytes a step needs, the screen cells whose look it changes\n"
-      "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n");
+      "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n"
+      "floor_bytes: those cells plus the shortest cursor move to each run of them and each colour change.\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

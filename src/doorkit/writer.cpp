@@ -334,7 +334,48 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   text(glyphs);
 }
 
-void Writer::paintSpots(const Spot* spots, int count) {
+void Writer::paintSpots(const Spot* spots, int count) { paintSpots(spots, count, true); }
+
+std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
+  if (encoder_.attributeAfterClear() >= 0) return static_cast<std::uint8_t>(encoder_.attributeAfterClear());
+  int tally[16] = {};
+  for (int i = 0; i < count; ++i)
+    if (blankGlyph(spots[i].cell.ch)) ++tally[spots[i].cell.attr >> 4];
+  int best = 0;
+  for (int b = 1; b < 16; ++b)
+    if (tally[b] > tally[best]) best = b;
+  return static_cast<std::uint8_t>((best << 4) | 0x07);
+}
+
+std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {
+  ScreenModel trial = model_;
+  Writer dry(trial, mode_);
+  dry.setAttr(clearAttr);
+  dry.clearScreen();
+  dry.paintSpots(spots, count, false);
+  const std::size_t size = dry.out_.size();
+  dry.out_.clear();  // a trial: nothing of it goes out
+  return size;
+}
+
+void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
+  // A whole screen to put back (a saved screen restored) may come cheaper from a clear.
+  if (mayClear && addressable() && count >= kScreenRows * kScreenColumns) {
+    const std::uint8_t clearAttr = commonBlank(spots, count);
+    ScreenModel trial = model_;
+    Writer direct(trial, mode_);
+    direct.paintSpots(spots, count, false);
+    const std::size_t directCost = direct.out_.size();
+    direct.out_.clear();  // a trial: nothing of it goes out
+    if (clearedCost(spots, count, clearAttr) < directCost) {
+      const std::uint8_t pen = model_.currentAttr();
+      setAttr(clearAttr);
+      clearScreen();
+      paintSpots(spots, count, false);
+      model_.setAttr(pen);
+      return;
+    }
+  }
   const std::uint8_t pen = model_.currentAttr();
   std::vector<Spot> given;
   for (int i = 0; i < count; ++i) {

@@ -71,6 +71,8 @@ class Writer {
   // shortest. A few cells passed over may be sent again instead of moving over them, when that
   // leaves them looking as they are to look. Plain callers get the characters in the order
   // given, as text. Afterwards the cursor is wherever the last cell left it.
+  // When the spots cover the whole screen, a clear followed by the cells that are not blank is
+  // tried too, and taken when it costs less.
   void paintSpots(const Spot* spots, int count);
 
   // Sends the bytes gathered so far.
@@ -88,6 +90,11 @@ class Writer {
     bool clearToEnd = false;
   };
   void emitSteps(const std::vector<Step>& steps, const PaintTarget& target);
+  void paintSpots(const Spot* spots, int count, bool mayClear);
+  // The bytes paintSpots(spots, count, false) would send after a clear of the screen.
+  std::size_t clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const;
+  // The background most of the blanks among the spots ask for, as an attribute to clear in.
+  std::uint8_t commonBlank(const Spot* spots, int count) const;
   void bridge(int row, int column, const PaintTarget& target);
 
   ScreenModel& model_;

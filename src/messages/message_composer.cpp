@@ -1,9 +1,158 @@
-// HOOK: the main menu's S)end item calls sendMessage(kNewMessage). The message composer replaces
-// this empty body.
+// The message composer: choosing the addressee, the text in the kit's full-screen editor (ANSI)
+// or the line editor (everyone else), and the delivery.
+//
+// Delivery to a player here goes to the file named by their record number. Between the search
+// and the delivery that record may have been deleted, and its number even handed to a new
+// player, so the record is read again just before the append: a message goes only to the
+// player the caller chose, never into someone else's file.
 #include "messages/message_composer.h"
 
-namespace messages {
+#include <cstring>
+#include <string>
 
-void sendMessage(int /*form*/) {}
+#include "common/identity.h"
+#include "doorkit/od.h"
+#include "league/league_config.h"
+#include "messages/editor_menu.h"
+#include "messages/line_editor.h"
+#include "messages/message_body.h"
+#include "messages/message_files.h"
+#include "messages/message_record.h"
+#include "players/current_player.h"
+#include "players/login.h"
+#include "players/player_file.h"
+#include "scores/listings.h"
+#include "screens/displayable.h"
+#include "screens/prompts.h"
+#include "screens/screen_show.h"
+
+namespace messages {
+namespace {
+
+using screens::displayable;
+
+constexpr int kNameLength = 20;
+constexpr int kLineWidth = 75;
+constexpr int kMaxLines = 15;
+
+bool hasAnsi() { return od::od_control.ansi; }
+
+void showComposeScreen() {
+  od::od_clr_scr();
+  screens::showScreen("ZAB_14");
+  if (hasAnsi()) od::_od_printf("\n\r");
+}
+
+// Asks until the caller has taken a player (true) or quits (false).
+bool chooseAddressee() {
+  for (;;) {
+    const int answer = screens::askChoice(
+        "`cyan`Do you want to view the list of players (`bright cyan`y`cyan`/`bright cyan`N`cyan`) or "
+        "`bright cyan`q`cyan`)uit",
+        "", "QYN\n\r", 0);
+    if (answer == 'Q') return false;
+    if (answer == 'Y') {
+      scores::listPlayers(scores::kAllPlayers);
+      screens::pressAnyKey();
+    }
+    char name[kNameLength + 1] = {};
+    screens::askLine("Enter the name of the person you want to send mail to:`bright cyan`", name, kNameLength);
+    if (players::searchPlayer(name) == 0) return true;
+  }
+}
+
+void showToLine() {
+  const PlayerListEntry& to = players::foundPlayer;
+  od::_od_printf("`cyan`To: `bright cyan`%s`cyan` on `bright cyan`%s`cyan`\n\r\n\r",
+                 displayable(to.handle, sizeof to.handle).c_str(), displayable(league::leagueBbsName(to.homeBbs)).c_str());
+}
+
+// The text, typed into the body buffer; false when the caller aborted or left it empty.
+bool editText() {
+  if (hasAnsi()) {
+    od::od_set_cursor(7, 7);
+    showToLine();
+    od::od_set_cursor(8, 1);
+    od::_od_printf("`bright cyan`");
+    od::od_draw_box(4, 9, 76, 23);
+    od::_od_printf("`cyan`");
+    od::od_multiline_edit(messageBody(), kMessageBodySize, od::EditArea{5, 10, 75, 22}, 1, editorMenuHook);
+    messageBody()[kMessageBodySize - 1] = '\0';
+    return messageBody()[0] != '\0';
+  }
+  od::_od_printf("\n\rUse Ctrl-Z, Ctrl-K, or Escape to save message, Ctrl-C to abort (15 line Max)\n\r");
+  showToLine();
+  return lineEditor(kLineWidth, kMaxLines) != 0;
+}
+
+// The addressee's record as it is now: still the player the caller chose?
+bool addresseeStillHere(const PlayerListEntry& to) {
+  PlayerRecord now = emptyPlayerRecord();
+  if (to.recordNo < 0 || players::readPlayerRecord(now, to.recordNo, players::kPlayerFile) != 0) return false;
+  PlayerRecord chosen = emptyPlayerRecord();
+  std::memcpy(chosen.userName, to.userName, sizeof chosen.userName);
+  return players::holdsSamePlayer(now, chosen);
+}
+
+MessageHeader senderHeader() {
+  const PlayerRecord& me = players::currentPlayer;
+  MessageHeader header = emptyMessageHeader();
+  std::memcpy(header.senderHandle, me.handle, sizeof header.senderHandle);
+  std::memcpy(header.senderUserName, me.userName, sizeof header.senderUserName);
+  header.senderHomeBbs = me.homeBbs;
+  return header;
+}
+
+void deliverHere(const PlayerListEntry& to, const std::string& record) {
+  if (!addresseeStillHere(to)) {
+    const std::string notice = "`bright red`" + displayable(to.handle, sizeof to.handle) +
+                               "`cyan` is no longer in the tournament; your message was not sent.";
+    screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
+    od::od_log_write(("Message not sent: " + displayable(to.handle, sizeof to.handle) +
+                      " is no longer in the tournament").c_str());
+    return;
+  }
+  if (!appendMessageRecord(playerMessagePath(to.recordNo), record)) {
+    od::_od_printf("`bright red`ERROR: Couldn't create/open the Player's %d.MSG file\n\r", to.recordNo);
+    od::od_log_write("ERROR: Couldn't create/open the Player's .MSG file\n\r");
+  }
+}
+
+void deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header) {
+  OutboundMessage message{};
+  std::memcpy(message.addresseeHandle, to.handle, sizeof message.addresseeHandle);
+  std::memcpy(message.addresseeUserName, to.userName, sizeof message.addresseeUserName);
+  message.header = header;
+  message.body = std::string(messageBodyText());
+  if (!appendMessageRecord(outboundMessagePath(to.homeBbs), encodeOutboundMessage(message))) {
+    od::_od_printf("`bright red`ERROR: Couldn't create/open the OUT\\%s_M.%d file\n\r", identity::kBaseName, to.homeBbs);
+    od::od_log_write("ERROR: Couldn't create/open the GAME_M.[BBS] file\n\r");
+  }
+}
+
+void deliver() {
+  const PlayerListEntry to = players::foundPlayer;
+  if (isHomeHere(to.homeBbs)) deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
+  else deliverElsewhere(to, senderHeader());
+}
+
+}  // namespace
+
+void sendMessage(int form) {
+  showComposeScreen();
+  if (form == kNewMessage) {
+    if (!chooseAddressee()) return;
+    clearMessageBody();
+  } else {
+    const int answer = screens::askChoice(
+        "Do you want to quote the original message (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?", "", "YN\n\r", 0);
+    const std::string quoted = answer == 'Y' ? quoteBody(messageBodyText()) : std::string();
+    clearMessageBody();
+    std::memcpy(messageBody(), quoted.data(), quoted.size());
+  }
+  showComposeScreen();
+  if (!editText()) return;
+  deliver();
+}
 
 }  // namespace messages

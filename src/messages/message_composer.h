@@ -1,4 +1,6 @@
-// Writing a message to another player, new from the main menu or as a reply to one being read.
+// Writing a message to another player, new from the main menu or as a reply to one being read,
+// and delivering it: to the addressee's message file here, or to the outbound file for the
+// addressee's BBS.
 #pragma once
 
 namespace messages {
@@ -6,7 +8,9 @@ namespace messages {
 constexpr int kNewMessage = 0;
 constexpr int kReply = 1;
 
-// form: kNewMessage or kReply. The message is delivered or silently dropped.
+// form: kNewMessage (the addressee is searched for) or kReply (the addressee is
+// players::foundPlayer, the message answered is in the body buffer). The message is delivered
+// or dropped: the caller quit, aborted, left the text empty, or the addressee has gone.
 void sendMessage(int form);
 
 }  // namespace messages

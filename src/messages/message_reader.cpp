@@ -1,9 +1,147 @@
-// HOOK: the main menu calls readMessages() before it draws itself. The message reader replaces
-// this empty body.
+// The message reader: the reading copy taken over from the .MSG file, one screen (or more) per
+// message, the reply offer, and the copy cut down after every message answered.
+//
+// A body comes from any player of the league, so it is shown line by line through
+// shownBodyLine: colour names work, terminal commands do not.
 #include "messages/message_reader.h"
 
-namespace messages {
+#include <cstring>
+#include <string>
+#include <strings.h>
 
-void readMessages() {}
+#include "doorkit/od.h"
+#include "league/league_config.h"
+#include "messages/message_body.h"
+#include "messages/message_composer.h"
+#include "messages/message_files.h"
+#include "messages/message_record.h"
+#include "platform/paths.h"
+#include "players/login.h"
+#include "players/player_file.h"
+#include "screens/displayable.h"
+#include "screens/prompts.h"
+#include "screens/screen_show.h"
+
+namespace messages {
+namespace {
+
+using screens::displayable;
+
+constexpr int kLinesPerPage = 15;
+constexpr std::size_t kShownCharacters = 1126;  // more of one body is not shown
+
+void showFromLine(const MessageHeader& header, bool continued) {
+  const std::string handle = displayable(header.senderHandle, sizeof header.senderHandle);
+  const std::string bbs = displayable(league::leagueBbsName(header.senderHomeBbs));
+  if (!od::od_control.ansi) {
+    od::_od_printf("`cyan`From: `bright cyan`%s`cyan` on `bright cyan`%s`cyan`\n\r\n\r", handle.c_str(), bbs.c_str());
+    return;
+  }
+  od::od_set_cursor(6, 7);
+  if (continued) {
+    od::_od_printf("`cyan`From: `bright cyan`%s`cyan` on `bright cyan`%s`cyan` <`bright cyan`Continued`cyan`>\n\r\n\r",
+                   handle.c_str(), bbs.c_str());
+  } else {
+    od::_od_printf("`cyan`From: `bright cyan`%s`cyan` on `bright cyan`%s`cyan`\n\r\n\r", handle.c_str(), bbs.c_str());
+  }
+  od::od_set_cursor(8, 1);
+}
+
+void showMessageTop(const MessageHeader& header, bool continued) {
+  od::od_clr_scr();
+  screens::showScreen("ZAB_15");
+  showFromLine(header, continued);
+}
+
+// The body, a CR and an LF each ending a line (so CR LF shows an empty line after its line),
+// fifteen lines to a page.
+void showBody(const MessageHeader& header, std::string_view body) {
+  int lines = 0;
+  auto printLine = [&](std::string_view line) {
+    if (lines == kLinesPerPage) {
+      screens::pressAnyKey();
+      showMessageTop(header, true);
+      lines = 0;
+    }
+    od::_od_printf("%s\r\n", shownBodyLine(line).c_str());
+    ++lines;
+  };
+  std::size_t start = 0;
+  std::size_t i = 0;
+  for (; i < body.size() && i < kShownCharacters && body[i] != '\0'; ++i) {
+    if (body[i] != '\r' && body[i] != '\n') continue;
+    printLine(body.substr(start, i - start));
+    start = i + 1;
+  }
+  if (i > start) printLine(body.substr(start, i - start));
+}
+
+// The addressee of a reply. A sender of this BBS is looked up by handle among this BBS's
+// players (a player elsewhere may carry the same handle); one elsewhere is taken as stored.
+bool findReplyAddressee(const MessageHeader& header) {
+  if (!isHomeHere(header.senderHomeBbs)) {
+    PlayerListEntry entry{};
+    entry.recordNo = -1;
+    std::memcpy(entry.handle, header.senderHandle, sizeof entry.handle);
+    std::memcpy(entry.userName, header.senderUserName, sizeof entry.userName);
+    entry.homeBbs = header.senderHomeBbs;
+    players::foundPlayer = entry;
+    return true;
+  }
+  const std::string handle(header.senderHandle, strnlen(header.senderHandle, sizeof header.senderHandle));
+  players::loadPlayerList(players::kOrderWealth);
+  const PlayerListEntry* found = nullptr;
+  for (const PlayerListEntry& entry : players::playerList) {
+    const std::string listed(entry.handle, strnlen(entry.handle, sizeof entry.handle));
+    if (isHomeHere(entry.homeBbs) && strcasecmp(listed.c_str(), handle.c_str()) == 0) found = &entry;
+  }
+  if (!found) return false;
+  players::foundPlayer = *found;
+  return true;
+}
+
+void offerReply(const MessageHeader& header) {
+  const int answer = screens::askChoice(
+      "`cyan`Do you want to reply to this message (`bright cyan`y`cyan`/`bright cyan`N`cyan`) ?", "", "YN\n\r", 0);
+  if (answer != 'Y') return;
+  if (!findReplyAddressee(header)) {
+    screens::askChoice("The user was not found in the database, unable to respond.", "Press any key to continue",
+                       "ANY", 0);
+    return;
+  }
+  sendMessage(kReply);
+}
+
+// Shows every message of the reading copy; false when the copy could not be opened.
+bool readCopy(int recordNo) {
+  std::string data;
+  if (!loadReadingCopy(recordNo, data)) {
+    od::_od_printf("`bright red`ERROR: Couldn't open the Player's .MSG file\n\r");
+    od::od_log_write("ERROR: Couldn't open the Player's .MSG file\n\r");
+    return false;
+  }
+  StoredMessageView message;
+  for (std::size_t at = 0; scanStoredMessage(data, at, message); at = message.next) {
+    clearMessageBody();
+    std::memcpy(messageBody(), message.body.data(), message.body.size());
+    showMessageTop(message.header, false);
+    showBody(message.header, message.body);
+    screens::pressAnyKey();
+    offerReply(message.header);
+    keepUnreadRest(recordNo, std::string_view(data).substr(message.next));
+  }
+  keepUnreadRest(recordNo, {});
+  return true;
+}
+
+}  // namespace
+
+void readMessages() {
+  const int recordNo = players::currentPlayer.recordNo;
+  // A copy left by an earlier reading holds older messages than the .MSG: it goes first, and
+  // while it cannot be read the .MSG waits too.
+  if (platform::fileExists(readingCopyPath(recordNo)) && !readCopy(recordNo)) return;
+  if (takeReadingCopy(recordNo)) readCopy(recordNo);
+}
 
 }  // namespace messages

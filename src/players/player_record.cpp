@@ -10,12 +10,6 @@ namespace {
 static_assert(kReservedAt + sizeof(PlayerRecord::reserved) == kPlayerRecordSize);
 static_assert(kBoardColumnsAt + sizeof(CardBoard::boardColumns) == kFreeSlotsAt);
 
-void putInt16(std::uint8_t* out, std::int16_t value) {
-  auto bits = static_cast<std::uint16_t>(value);
-  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
-  out[1] = static_cast<std::uint8_t>(bits >> 8);
-}
-
 void putUint32(std::uint8_t* out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -26,6 +20,12 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 std::int16_t getInt16(const std::uint8_t* in) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+}
+
+void putInt16(std::uint8_t* out, std::int16_t value) {
+  auto bits = static_cast<std::uint16_t>(value);
+  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
+  out[1] = static_cast<std::uint8_t>(bits >> 8);
 }
 
 std::uint32_t getUint32(const std::uint8_t* in) {

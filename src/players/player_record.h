@@ -57,6 +57,7 @@ constexpr std::size_t kReservedAt = 233;
 
 // Little-endian integers inside a record image.
 std::int16_t getInt16(const std::uint8_t* in);
+void putInt16(std::uint8_t* out, std::int16_t value);
 std::uint32_t getUint32(const std::uint8_t* in);
 
 // A record of all zero bytes.

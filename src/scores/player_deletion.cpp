@@ -33,22 +33,7 @@ bool isStillThePlayer(const PlayerRecord& stored, const PlayerListEntry& found) 
 }
 
 void readHandle(char (&answer)[kHandleLength + 1]) {
-  answer[0] = '\0';
-  constexpr const char* kQuestion = "Enter the handle of the person you want to delete:`bright cyan`";
-  if (od::od_control.ansi || od::od_control.rip) {
-    void* window = od::od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
-    od::od_set_attrib(3);
-    od::od_set_cursor(11, 7);
-    od::_od_printf("%s", kQuestion);
-    od::od_set_cursor(12, 7);
-    od::od_input_str(answer, kHandleLength, 32, 127);
-    od::od_window_remove(window);
-    return;
-  }
-  od::od_save_screen(screens::sharedScreenBuffer());
-  od::_od_printf("%s\n\r", kQuestion);
-  od::od_input_str(answer, kHandleLength, 32, 127);
-  od::od_restore_screen(screens::sharedScreenBuffer());
+  screens::askLine("Enter the handle of the person you want to delete:`bright cyan`", answer, kHandleLength);
 }
 
 void deleteFoundPlayer(const PlayerListEntry& found) {

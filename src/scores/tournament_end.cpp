@@ -16,6 +16,7 @@
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "league/league_config.h"
+#include "messages/message_files.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 #include "scores/bulletins.h"
@@ -57,13 +58,13 @@ void storeDayZero() {
   }
 }
 
-}  // namespace
-
-std::string playerMessagePath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".MSG"); }
-
-std::string outboundMessagePath(int bbsNumber) {
-  return platform::doorPath(std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(bbsNumber));
+// A player's waiting messages and the reading copy a call that ended midway left behind.
+void removeMessageFiles(int recordNo, std::vector<std::string>& left) {
+  removeIfPresent(messages::playerMessagePath(recordNo), left);
+  removeIfPresent(messages::readingCopyPath(recordNo), left);
 }
+
+}  // namespace
 
 void checkTournamentEnd() {
   const std::int16_t length = doorSettings.tournamentLength;
@@ -81,18 +82,18 @@ void checkTournamentEnd() {
   std::vector<bool> live(static_cast<std::size_t>(recordPositions()), false);
   for (const PlayerListEntry& player : players::playerList) {
     od::_od_printf(".");
-    removeIfPresent(playerMessagePath(player.recordNo), left);
+    removeMessageFiles(player.recordNo, left);
     if (player.recordNo >= 0 && static_cast<std::size_t>(player.recordNo) < live.size()) live[player.recordNo] = true;
   }
   for (std::size_t position = 0; position < live.size(); ++position) {
-    if (!live[position]) removeIfPresent(playerMessagePath(static_cast<int>(position)), left);
+    if (!live[position]) removeMessageFiles(static_cast<int>(position), left);
   }
   od::_od_printf("\n\r");
 
   od::_od_printf("\n\r`Bright cyan`Removing Outbound Inter-BBS Message Files..");
   for (const LeagueNode& node : league::leagueInfo.nodes) {
     od::_od_printf(".");
-    removeIfPresent(outboundMessagePath(node.number), left);
+    removeIfPresent(messages::outboundMessagePath(node.number), left);
   }
   od::_od_printf("\n\r");
 

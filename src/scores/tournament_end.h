@@ -20,8 +20,4 @@ void checkTournamentEnd();
 // The forced form: sets the tournament length to kForcedReset and runs the check.
 void forceTournamentEnd();
 
-// <recordNo>.MSG and OUT\<base name>_M.<bbs number> in the door directory.
-std::string playerMessagePath(int recordNo);
-std::string outboundMessagePath(int bbsNumber);
-
 }  // namespace scores

@@ -79,6 +79,25 @@ int askChoice(const char* first, const char* second, const char* keys, std::int1
   return key;
 }
 
+void askLine(const char* question, char* answer, int maxLength) {
+  answer[0] = '\0';
+  if (hasGraphics()) {
+    void* window = od::od_window_create(kWindowLeft, kMiddleTop, kWindowRight, kMiddleTop + 3, "Make your choice",
+                                        kBorderColour, kTitleColour, kInsideColour, 0);
+    od::od_set_attrib(kTextAttribute);
+    od::od_set_cursor(kMiddleTop + 1, kTextColumn);
+    od::_od_printf("%s", question);
+    od::od_set_cursor(kMiddleTop + 2, kTextColumn);
+    od::od_input_str(answer, maxLength, 32, 127);
+    od::od_window_remove(window);
+    return;
+  }
+  od::od_save_screen(g_screenBuffer);
+  od::_od_printf("%s\n\r", question);
+  od::od_input_str(answer, maxLength, 32, 127);
+  od::od_restore_screen(g_screenBuffer);
+}
+
 void showKeysScreen() {
   od::od_clr_scr();
   if (od::od_control.rip) {

@@ -32,7 +32,7 @@ void fullDoorDirectory(const DoorHarness& door) {
                       {"c5", 1, 2}, {"c6", 2, 3}, {"Seven", 2, 700}});
   door.writeFile("CURRENT.DAY", std::string("\x1f\x00", 2));  // day 31
   std::filesystem::create_directories(door.path("OUT"));
-  for (const char* name : {"0.MSG", "2.MSG", "3.MSG", "7.MSG", "OUT/ZAB_KS_M.1", "OUT/ZAB_KS_M.2", "OUT/ZAB_KS_P.DAT",
+  for (const char* name : {"0.MSG", "2.MSG", "3.MSG", "7.MSG", "2.TMP", "OUT/ZAB_KS_M.1", "OUT/ZAB_KS_M.2", "OUT/ZAB_KS_P.DAT",
                            "ZAB_KS.CFG", "INTERBBS.CFG", "ZAB_KS_D.DAT", "TOP15PLY.ASC", "ZAB_ANS.ART", "ONLINE.3"}) {
     door.writeFile(name, std::string("keep ") + name);
   }
@@ -100,7 +100,8 @@ TEST_F(TournamentEnd, ResetInOrderAndWhatSurvivesIt) {
   EXPECT_TRUE(platform::fileExists(door.path("LST15PLY.ANS")));
   EXPECT_TRUE(platform::fileExists(door.path("LST15BBS.ANS")));
 
-  for (const char* gone : {"PLAYER.DAT", "0.MSG", "2.MSG", "7.MSG", "OUT/ZAB_KS_M.1", "OUT/ZAB_KS_M.2"}) {
+  // A reading copy left by a call that ended midway goes with the message files.
+  for (const char* gone : {"PLAYER.DAT", "0.MSG", "2.MSG", "7.MSG", "2.TMP", "OUT/ZAB_KS_M.1", "OUT/ZAB_KS_M.2"}) {
     EXPECT_FALSE(platform::fileExists(door.path(gone))) << gone;
   }
   // A deleted player's message file goes too: the next tournament gives record 3 to someone new.

@@ -81,7 +81,8 @@ TEST_F(MainMenu, ListingsArePausedAfterwardsOtherItemsAreNot) {
     const char* key;
     int pauses;  // besides the goodbye's
   };
-  for (Case c : {Case{"C", 1}, Case{"L", 1}, Case{"VQ", 0}, Case{"S", 0}}) {
+  // V and S are each left at their first question with its Q)uit.
+  for (Case c : {Case{"C", 1}, Case{"L", 1}, Case{"VQ", 0}, Case{"SQ", 0}}) {
     SCOPED_TRACE(c.key);
     DoorHarness door;
     door.keys(std::string(c.key) + (c.pauses ? "k" : "") + "Q" + "k");

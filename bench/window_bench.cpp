@@ -1,0 +1,94 @@
+// Bytes the caller is sent for what covers the board and goes away again: a notice of an illegal
+// move opened and removed, the instructions screen shown over the board and the board put back,
+// and a plain redraw for comparison; for ANSI and AVATAR callers.
+//
+// Each step stands beside its byte floor (tests/support/byte_floor.h): the changed cells, the
+// shortest cursor move to each run of them and each colour change they need.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "doorkit/encoder.h"
+#include "doorkit/od.h"
+#include "game/board_draw.h"
+#include "game/deal.h"
+#include "game/play_one_game.h"
+#include "game/random.h"
+#include "players/player_file.h"
+#include "../tests/game/game_door.cpp"
+#include "../tests/support/byte_floor.cpp"
+#include "../tests/support/door_harness.cpp"
+#include "../tests/support/step_watch.cpp"
+
+namespace {
+
+struct Step {
+  std::string name;
+  double bytes = 0, floor = 0;
+};
+
+// Plays the keys on a fresh deal and measures what each key cost, named in order.
+std::vector<Step> measure(bool avatar, const std::string& keys, const std::vector<std::string>& names) {
+  GameDoor game(CallerOptions{.ansi = true, .avatar = avatar});
+  for (const char* library : {"ZAB_ANS.ART", "ZAB_ASC.ART"}) {
+    const std::string built = std::string(KESTROVA_BUILD_DIR) + "/art/" + library;
+    if (std::filesystem::exists(built)) std::filesystem::copy_file(built, game.door.path(library));
+  }
+  game::seedRandom(7);
+  CardBoard board;
+  std::memset(&board, 0, sizeof board);
+  auto order = game::drawDealOrder();
+  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
+  game.saveBoard(board);
+  game.door.keys(keys);
+  StepWatchTerminal& watch = watchSteps();
+  std::vector<Step> steps;
+  od::kit::ScreenModel last;
+  std::size_t sent = 0;
+  int key = -1;
+  const od::kit::TerminalMode mode = avatar ? od::kit::TerminalMode::Avatar : od::kit::TerminalMode::Ansi;
+  watch.beforeKey = [&] {
+    if (key >= 0 && key < static_cast<int>(names.size())) {
+      steps.push_back(Step{names[key], static_cast<double>(watch.output().size() - sent),
+                           static_cast<double>(byteFloor(last, od::kit::screen(), mode))});
+    }
+    last = od::kit::screen();
+    sent = watch.output().size();
+    ++key;
+  };
+  game.door.run([&] {
+    game::drawBoard();
+    game::playOneGame();
+  });
+  return steps;
+}
+
+void BM_Windows(benchmark::State& state) {
+  const bool avatar = state.range(0) != 0;
+  std::vector<Step> steps;
+  for (auto _ : state)
+    steps = measure(avatar, "Z I  RQ", {"notice_open", "notice_removal", "instructions_page", "instructions_prompt",
+                                        "instructions_restore", "redraw"});
+  for (const Step& s : steps) {
+    state.counters[s.name + "_bytes"] = s.bytes;
+    state.counters[s.name + "_floor"] = s.floor;
+    state.counters[s.name + "_ratio"] = s.floor > 0 ? s.bytes / s.floor : 0;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Windows)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(1);
+
+int main(int argc, char** argv) {
+  std::printf("floor: the changed cells, the shortest cursor move to each run of them, each colour change\n");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

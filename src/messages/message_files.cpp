@@ -1,0 +1,96 @@
+// Message file names, the locked append and the reading copy (see the header for the rules).
+#include "messages/message_files.h"
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/identity.h"
+#include "common/share_open.h"
+#include "league/league_config.h"
+#include "platform/atomic_replace.h"
+#include "platform/descriptor_io.h"
+#include "platform/file_moves.h"
+#include "platform/paths.h"
+
+namespace messages {
+namespace {
+
+// How often a writer opens the name again after a reader took the file away under it. A
+// reading takes the name once per main-menu visit, so one retry nearly always does.
+constexpr int kRenamedRetries = 10;
+
+// Opens path through the shared open and returns it locked only while it still carries the
+// name: a file renamed or removed between the open and the lock is let go and the name opened
+// again.
+int openStillNamed(const std::string& path, int flags) {
+  for (int attempt = 0; attempt <= kRenamedRetries; ++attempt) {
+    const int fd = common::nopen(path, flags);
+    if (fd < 0) return -1;
+    if (platform::stillNamedBy(fd, path)) return fd;
+    platform::closeDescriptor(fd);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool isHomeHere(std::int16_t homeBbs) { return homeBbs == league::ownNumber || homeBbs == 0; }
+
+std::string playerMessagePath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".MSG"); }
+
+std::string readingCopyPath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".TMP"); }
+
+std::string outboundMessagePath(int bbs) {
+  return platform::doorPath(std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(bbs));
+}
+
+bool appendMessageRecord(const std::string& path, std::string_view record) {
+  const int fd = openStillNamed(path, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) return false;
+  const long end = platform::descriptorSize(fd);
+  bool written = end >= 0 && platform::writeAt(fd, end, record.data(), record.size());
+  if (!written && end >= 0) platform::truncateDescriptor(fd, end);
+  platform::closeDescriptor(fd);
+  return written;
+}
+
+bool takeReadingCopy(int recordNo) {
+  const std::string waiting = playerMessagePath(recordNo);
+  const std::string copy = readingCopyPath(recordNo);
+  if (platform::fileExists(copy)) return true;
+  if (!platform::fileExists(waiting)) return false;
+  // The exclusive lock keeps writers out while the name changes hands; a writer that opened
+  // the file before the rename finds the name gone once it has the lock.
+  const int fd = openStillNamed(waiting, O_RDWR);
+  if (fd < 0) return false;
+  const bool moved = platform::moveFileNoReplace(waiting, copy);
+  platform::closeDescriptor(fd);
+  // Another node of the same caller may have made the copy in between: read that one.
+  return moved || platform::fileExists(copy);
+}
+
+bool loadReadingCopy(int recordNo, std::string& data) {
+  data.clear();
+  const int fd = common::nopen(readingCopyPath(recordNo), O_RDONLY | common::kDenyNone);
+  if (fd < 0) return false;
+  std::FILE* stream = platform::streamOnDescriptor(fd, "rb");
+  if (!stream) {
+    platform::closeDescriptor(fd);
+    return false;
+  }
+  char chunk[8192];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) data.append(chunk, got);
+  const bool complete = !std::ferror(stream);
+  std::fclose(stream);
+  return complete;
+}
+
+void keepUnreadRest(int recordNo, std::string_view rest) {
+  const std::string copy = readingCopyPath(recordNo);
+  if (rest.empty()) platform::removeFile(copy);
+  else platform::replaceFileAtomically(copy, std::string(rest));
+}
+
+}  // namespace messages

@@ -1,0 +1,23 @@
+// Moving files, and telling whether an open descriptor still has its name.
+//
+// A file that is appended to under a lock can be renamed away by another process between the
+// appender's open and its lock: the appender then holds the lock on a file that no longer has
+// the name it opened. stillNamedBy lets the appender notice that after taking the lock and open
+// the name afresh. moveFileNoReplace renames without ever replacing a file already at the new
+// name, so a rename cannot swallow a file that another process has just put there.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// True when path names the very file open on fd (same device and inode).
+bool stillNamedBy(int fd, const std::string& path);
+// Renames from to to; false (and nothing moved) when to exists or the rename fails.
+bool moveFileNoReplace(const std::string& from, const std::string& to);
+// The size of the file open on fd; -1 when it cannot be found.
+long descriptorSize(int fd);
+// Cuts the file open on fd to size bytes.
+bool truncateDescriptor(int fd, long size);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// Renaming without replacing, and telling whether an open file still has its name.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/file_moves.h"
+
+namespace {
+
+class FileMoves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-moves-XXXXXX";
+    dir_ = std::string(::mkdtemp(pattern)) + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const char* name) const { return dir_ + name; }
+  void write(const char* name, const std::string& bytes) const { std::ofstream(path(name), std::ios::binary) << bytes; }
+  std::string read(const char* name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(FileMoves, AnOpenFileLosesItsNameWhenRenamedOrReplaced) {
+  write("4.MSG", "old");
+  const int fd = ::open(path("4.MSG").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(platform::stillNamedBy(fd, path("4.MSG")));
+  ASSERT_TRUE(platform::moveFileNoReplace(path("4.MSG"), path("4.TMP")));
+  EXPECT_FALSE(platform::stillNamedBy(fd, path("4.MSG")));  // the name is gone
+  EXPECT_TRUE(platform::stillNamedBy(fd, path("4.TMP")));
+  write("4.MSG", "new");
+  EXPECT_FALSE(platform::stillNamedBy(fd, path("4.MSG")));  // the name leads to another file
+  ::close(fd);
+}
+
+TEST_F(FileMoves, MovingNeverReplacesAFileAtTheNewName) {
+  write("4.MSG", "waiting");
+  write("4.TMP", "being read");
+  EXPECT_FALSE(platform::moveFileNoReplace(path("4.MSG"), path("4.TMP")));
+  EXPECT_EQ(read("4.TMP"), "being read");
+  EXPECT_EQ(read("4.MSG"), "waiting");
+  EXPECT_FALSE(platform::moveFileNoReplace(path("missing"), path("5.TMP")));
+}
