@@ -24,6 +24,7 @@
 #include "platform/descriptor_io.h"
 #include "platform/dir_search.h"
 #include "platform/file_copy.h"
+#include "platform/file_moves.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 
@@ -140,9 +141,7 @@ bool isWagonWheelMember() {
 void carryAlong(const char* name) {
   const std::string from = platform::doorPath(name);
   const std::string to = platform::doorPath(std::string("OUT\\") + name);
-  if (!platform::fileExists(from) || platform::fileExists(to)) return;
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
+  if (platform::fileExists(from)) platform::moveFileNoReplace(from, to);
 }
 
 std::string dateText(const std::tm& t, char separator) {

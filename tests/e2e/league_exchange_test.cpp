@@ -1,6 +1,7 @@
 // One league hop between two door directories, as two sysops' cron jobs run it: BBS 3 runs
-// MAINTAIN and OUTBOUND, the mailer's part is a copy of each attached packet into the inbound
-// directory of BBS 1, and INBOUND there merges the players and records the routing time.
+// MAINTAIN, the mailer's part is a copy of each attached packet into the inbound directory of
+// BBS 1, and INBOUND there merges the players and records the routing time; then a message
+// sent by OUTBOUND from BBS 3 reaches the message file of its addressee at BBS 1.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "e2e/league_dirs.h"
 #include "league/netmail_message.h"
 #include "league/routing_record.h"
+#include "messages/message_record.h"
 #include "players/player_record.h"
 
 namespace fs = std::filesystem;
@@ -67,15 +69,6 @@ TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
     EXPECT_EQ(maintain.wait(), 0);
   }
   ASSERT_EQ(deliver(three, hub), 1);
-  // A message for the hub's players, packed by the OUTBOUND mode on its own.
-  three.write("OUT/ZAB_KS_M.1", "message records");
-  {
-    DoorProcess outbound(DoorProcess::Channel::Socket, three.path, {"OUTBOUND"});
-    EXPECT_EQ(outbound.wait(), 0);
-  }
-  ASSERT_EQ(deliver(three, hub), 1);
-  EXPECT_TRUE(fs::is_empty(three.path + "OUT"));
-
   hub.write("ZAB_KS_D.DAT", today());  // the hub's maintenance is done for today
   {
     DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
@@ -101,6 +94,30 @@ TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
   EXPECT_GE(fromThree.routingSeconds, 0);
   EXPECT_EQ(table.substr(0, 3 * kRoutingRecordSize), std::string(3 * kRoutingRecordSize, '0'));
   EXPECT_NE(hub.read("ZAB1.LOG").find("Receiving inbound information"), std::string::npos);
+
+  // A message from a player of BBS 3 to Bob, now known at the hub as record 0, packed by the
+  // OUTBOUND mode on its own.
+  messages::OutboundMessage message{};
+  setRecordString(message.addresseeHandle, sizeof message.addresseeHandle, "Bob");
+  setRecordString(message.addresseeUserName, sizeof message.addresseeUserName, "Bob Jones");
+  message.header = messages::emptyMessageHeader();
+  setRecordString(message.header.senderHandle, sizeof message.header.senderHandle, "Ann");
+  setRecordString(message.header.senderUserName, sizeof message.header.senderUserName, "Ann Smith");
+  message.header.senderHomeBbs = 3;
+  message.body = "See you at the tables.\r\n";
+  three.write("OUT/ZAB_KS_M.1", messages::encodeOutboundMessage(message));
+  {
+    DoorProcess outbound(DoorProcess::Channel::Socket, three.path, {"OUTBOUND"});
+    EXPECT_EQ(outbound.wait(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(three.path + "OUT"));
+  ASSERT_EQ(deliver(three, hub), 1);
+  {
+    DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
+    EXPECT_EQ(inbound.wait(), 0);
+  }
+  EXPECT_EQ(hub.read("0.MSG"), messages::encodeStoredMessage(message.header, message.body));
+  EXPECT_FALSE(hub.exists("IN/ZAB_KS_M.1"));
 }
 
 }  // namespace
