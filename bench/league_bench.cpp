@@ -28,7 +28,6 @@
 #include "league/inbound.h"
 #include "league/league_config.h"
 #include "league/outbound.h"
-#include "platform/archive.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 
@@ -162,7 +161,7 @@ void BM_PackPlayers(benchmark::State& state) {
     door.freshTerminal();
     state.ResumeTiming();
     league::exportPlayers();
-    platform::archiveMoveFolder(door.dir + "OUTBOUND/TEMPFILE.ZIP", door.dir + "OUT");
+    league::packOutFolder(door.dir + "OUTBOUND/TEMPFILE.ZIP");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -24,6 +24,7 @@
 #include "platform/descriptor_io.h"
 #include "platform/dir_search.h"
 #include "platform/file_copy.h"
+#include "messages/message_files.h"
 #include "platform/file_moves.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
@@ -153,6 +154,35 @@ std::string dateText(const std::tm& t, char separator) {
   return text;
 }
 
+// The files of OUT\, each taken whole under its exclusive lock and removed before the lock
+// goes: a node appending a message meanwhile either finished before (its message is taken) or
+// finds the name gone once it has the lock and starts a new file (kept for the next packet).
+std::vector<platform::ArchiveEntry> takeOutFiles() {
+  std::vector<platform::ArchiveEntry> taken;
+  const std::string dir = platform::doorPath("OUT\\");
+  for (const std::string& name : platform::findMatchingFiles(dir, "*.*")) {
+    const std::string path = dir + name;
+    const int fd = common::nopen(path, O_RDWR);
+    if (fd < 0) continue;  // busy past the retries: it waits for the next packet
+    std::string bytes;
+    bool read = false;
+    if (const long size = platform::descriptorSize(fd); size >= 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      read = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    }
+    if (read && platform::removeFile(path)) taken.push_back({name, std::move(bytes)});
+    platform::closeDescriptor(fd);
+  }
+  return taken;
+}
+
+// Files taken from OUT\ for a packet that could not be made go back, after anything written
+// there since.
+void putBack(const std::vector<platform::ArchiveEntry>& taken) {
+  for (const platform::ArchiveEntry& entry : taken)
+    messages::appendMessageRecord(platform::doorPath("OUT\\" + entry.name), entry.bytes);
+}
+
 }  // namespace
 
 std::string packetArchiveName(int number, int seconds, int hundredths) {
@@ -267,6 +297,13 @@ void exportPlayers() {
   }
 }
 
+bool packOutFolder(const std::string& archive) {
+  const std::vector<platform::ArchiveEntry> taken = takeOutFiles();
+  if (platform::archiveAddEntries(archive, taken)) return true;
+  putBack(taken);
+  return false;
+}
+
 int copyFileForRouting(const std::string& from, const std::string& to) { return copyForRouting(from, to, false); }
 
 void sendPackets(int forwarding, int excluded, const std::string& receivedArchive) {
@@ -278,7 +315,7 @@ void sendPackets(int forwarding, int excluded, const std::string& receivedArchiv
 
   if (!forwarding) {
     od::_od_printf("`Cyan`     - Zipping outbound data files...\n\r");
-    if (!platform::archiveMoveFolder(working, platform::doorPath("OUT"))) archiverFailed();
+    if (!packOutFolder(working)) archiverFailed();
     if (platform::fileExists(working) && fromBbsWritten && !platform::archiveUpdateFile(working, fromBbsPath()))
       archiverFailed();
   } else if (!receivedArchive.empty() && platform::fileExists(receivedArchive)) {

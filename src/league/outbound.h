@@ -32,6 +32,9 @@ void writeRoutingRecord();
 // being taken in) and sends a copy to each destination. excluded: ownNumber for an own packet,
 // the number of the BBS the packet came from when forwarding.
 void sendPackets(int forwarding, int excluded, const std::string& receivedArchive = "");
+// Moves every file of OUT\ into archive (none: no archive); false, with the files back in
+// OUT\, when the archive cannot be written.
+bool packOutFolder(const std::string& archive);
 // 0, or -1 when a file cannot be opened (shown and logged). A copy that fails while writing
 // ends the run with error level -1, as a copy command that cannot run does.
 int copyFileForRouting(const std::string& from, const std::string& to);

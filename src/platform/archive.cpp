@@ -3,7 +3,6 @@
 
 #include "platform/dir_search.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,9 +55,9 @@ ZipHandle openForWriting(const std::string& archive) {
   return ZipHandle(zip_open(archive.c_str(), ZIP_CREATE, &error));
 }
 
-// Adds (or replaces) the entry name with the contents of path, deflated at the best level.
-bool addFile(zip_t* za, const std::string& path, const std::string& name) {
-  zip_source_t* source = zip_source_file(za, path.c_str(), 0, -1);
+// Adds (or replaces) the entry name with what source yields, deflated at the best level; the
+// archive owns the source from here on, whatever the outcome.
+bool addSource(zip_t* za, zip_source_t* source, const std::string& name) {
   if (!source) return false;
   const zip_int64_t index = zip_file_add(za, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
   if (index < 0) {
@@ -172,30 +171,22 @@ bool isPlainFileName(std::string_view name) {
   return true;
 }
 
-bool archiveMoveFolder(const std::string& archive, const std::string& folder) {
-  const std::string dir = withSlash(folder);
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
-    while (dirent* entry = ::readdir(d))
-      if (isRegularFile(dir + entry->d_name)) names.emplace_back(entry->d_name);
-    ::closedir(d);
-  }
-  if (names.empty()) return true;  // nothing to pack: no archive is made
-  std::sort(names.begin(), names.end());
+bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntry>& entries) {
+  if (entries.empty()) return true;  // nothing to pack: no archive is made
   ZipHandle za = openForWriting(archive);
   if (!za) return false;
-  for (const std::string& name : names)
-    if (!addFile(za.get(), dir + name, name)) return false;
-  if (!closeWritten(za)) return false;
-  for (const std::string& name : names) ::unlink((dir + name).c_str());
-  return true;
+  // The sources read the caller's bytes when the archive is closed, below, while they live.
+  for (const ArchiveEntry& entry : entries)
+    if (!addSource(za.get(), zip_source_buffer(za.get(), entry.bytes.data(), entry.bytes.size(), 0), entry.name))
+      return false;
+  return closeWritten(za);
 }
 
 bool archiveUpdateFile(const std::string& archive, const std::string& file) {
   if (!isRegularFile(file)) return false;
   ZipHandle za = openForWriting(archive);
   if (!za) return false;
-  if (!addFile(za.get(), file, baseName(file))) return false;
+  if (!addSource(za.get(), zip_source_file(za.get(), file.c_str(), 0, -1), baseName(file))) return false;
   return closeWritten(za);
 }
 

@@ -1,9 +1,10 @@
 // Zip archives for the league's packets, written and read in-process with libzip.
 //
 // Three operations, with the effects the packet exchange relies on:
-//   archiveMoveFolder  - every plain file of a folder into the archive (created when missing,
-//                        entries of the same name replaced); the files are deleted once the
-//                        archive is safely written. An empty folder makes no archive.
+//   archiveAddEntries  - named contents into the archive (created when missing, entries of the
+//                        same name replaced); nothing to add makes no archive. The caller takes
+//                        the files of a folder (under its own locks) and removes them once this
+//                        has succeeded, which together moves a folder into the archive.
 //   archiveUpdateFile  - one file into the archive under its plain name, replacing an entry.
 //   archiveExtract     - the entries whose names match DOS wildcards (ignoring case), less the
 //                        exclusions, into one folder, overwriting files there.
@@ -37,9 +38,14 @@ struct ExtractReport {
   std::vector<std::string> refused;      // entries refused: unsafe names, too large, damaged
 };
 
-// False when the archive could not be written (the archiver "did not run"); files are then left
-// in the folder. Subfolders of the folder are not packed.
-bool archiveMoveFolder(const std::string& archive, const std::string& folder);
+struct ArchiveEntry {
+  std::string name;
+  std::string bytes;
+};
+
+// False when the archive could not be written (the archiver "did not run"); it is then as it
+// was. The archive is written to a temporary file and renamed into place.
+bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntry>& entries);
 // False when the file cannot be read or the archive cannot be written.
 bool archiveUpdateFile(const std::string& archive, const std::string& file);
 // Entries matching any of the include patterns and none of the exclude patterns go into

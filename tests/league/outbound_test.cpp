@@ -12,6 +12,7 @@
 #include "league/outbound.h"
 #include "league/routing_record.h"
 #include "platform/archive.h"
+#include "platform/locked_file.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +149,21 @@ TEST_F(Outbound, MessagesAloneGoWithARoutingRecordAndBinkleySubjects) {
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
             (std::set<std::string>{"ZAB_KS_M.5", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
   EXPECT_EQ(netmail("2.msg").subject, "^" + fs::absolute(packet).lexically_normal().string());
+}
+
+TEST_F(Outbound, AMessageFileHeldByAnotherNodeWaitsForTheNextPacket) {
+  league.door.writeFile("OUT/ZAB_KS_M.1", "for the hub");
+  league.door.writeFile("OUT/ZAB_KS_M.5", "being written on another node");
+  const std::string busy = league.door.path("OUT/ZAB_KS_M.5");
+  platform::setOpenFaultHook([busy](const std::string& path) {
+    return path == busy ? platform::OpenStatus::Busy : platform::OpenStatus::Opened;
+  });
+  league.door.run([] { league::makeOutbound(league::kMessagesOnly); });
+  platform::setOpenFaultHook({});
+  EXPECT_EQ(league.files("OUT"), std::vector<std::string>{"ZAB_KS_M.5"});
+  const std::vector<std::string> names = platform::archiveEntryNames(league.door.path("OUTBOUND/" + copyFor(1)));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"ZAB_KS_M.1", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
 }
 
 TEST(OutboundCoordinator, CarriesTheLeagueFileInMaintenancePackets) {

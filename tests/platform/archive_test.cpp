@@ -66,36 +66,35 @@ TEST(DosWildcard, MatchesAsDirectorySearchDid) {
     EXPECT_EQ(platform::matchesDosWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
-TEST_F(Archive, MovesAFolderInAndUnzipTestsIt) {
-  write("out/ZAB_KS_P.DAT", std::string(253 * 3, 'p'));
-  write("out/ZAB_KS_R.DAT", std::string(40, '\0'));
-  fs::create_directories(root + "out/sub");
-  ASSERT_TRUE(platform::archiveMoveFolder(root + "TEMPFILE.ZIP", root + "out"));
-  EXPECT_EQ(filesUnder("out"), std::vector<std::string>{"sub"});  // files moved, folders left
+TEST_F(Archive, WritesWhatUnzipTestsAndReplacesEntriesByName) {
+  ASSERT_TRUE(platform::archiveAddEntries(root + "TEMPFILE.ZIP", {{"ZAB_KS_P.DAT", std::string(253 * 3, 'p')},
+                                                                  {"ZAB_KS_R.DAT", std::string(40, '\0')}}));
   write("FROMBBS.DAT", "1:2/3\r\n");
   ASSERT_TRUE(platform::archiveUpdateFile(root + "TEMPFILE.ZIP", root + "FROMBBS.DAT"));
   write("FROMBBS.DAT", "1:2/4\r\n");
   ASSERT_TRUE(platform::archiveUpdateFile(root + "TEMPFILE.ZIP", root + "FROMBBS.DAT"));  // replaced, not added
+  ASSERT_TRUE(platform::archiveAddEntries(root + "TEMPFILE.ZIP", {{"ZAB_KS_M.5", "later"}}));  // added to it
   EXPECT_EQ(platform::archiveEntryNames(root + "TEMPFILE.ZIP"),
-            (std::vector<std::string>{"ZAB_KS_P.DAT", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
+            (std::vector<std::string>{"ZAB_KS_P.DAT", "ZAB_KS_R.DAT", "FROMBBS.DAT", "ZAB_KS_M.5"}));
   EXPECT_EQ(run("unzip -t TEMPFILE.ZIP"), 0);
   EXPECT_EQ(run("unzip -o TEMPFILE.ZIP -d check"), 0);
   EXPECT_EQ(read("check/FROMBBS.DAT"), "1:2/4\r\n");
   EXPECT_EQ(read("check/ZAB_KS_P.DAT"), std::string(253 * 3, 'p'));
+  EXPECT_EQ(read("check/ZAB_KS_M.5"), "later");
 }
 
-TEST_F(Archive, AnEmptyFolderMakesNoArchive) {
-  EXPECT_TRUE(platform::archiveMoveFolder(root + "TEMPFILE.ZIP", root + "out"));
+TEST_F(Archive, NothingToAddMakesNoArchive) {
+  EXPECT_TRUE(platform::archiveAddEntries(root + "TEMPFILE.ZIP", {}));
   EXPECT_FALSE(fs::exists(root + "TEMPFILE.ZIP"));
 }
 
-TEST_F(Archive, AnArchiveThatCannotBeWrittenFailsAndLeavesTheFiles) {
-  write("out/ZAB_KS_P.DAT", "players");
-  fs::create_directories(root + "nowhere");
-  EXPECT_FALSE(platform::archiveMoveFolder(root + "missing/TEMPFILE.ZIP", root + "out"));
-  EXPECT_TRUE(fs::exists(root + "out/ZAB_KS_P.DAT"));
+TEST_F(Archive, AnArchiveThatCannotBeWrittenFails) {
+  EXPECT_FALSE(platform::archiveAddEntries(root + "missing/TEMPFILE.ZIP", {{"ZAB_KS_P.DAT", "players"}}));
   write("broken.zip", "PK\x03\x04 not really a zip file at all, cut short");
+  write("out/ZAB_KS_P.DAT", "players");
   EXPECT_FALSE(platform::archiveUpdateFile(root + "broken.zip", root + "out/ZAB_KS_P.DAT"));
+  EXPECT_FALSE(platform::archiveAddEntries(root + "broken.zip", {{"ZAB_KS_P.DAT", "players"}}));
+  EXPECT_EQ(read("broken.zip"), "PK\x03\x04 not really a zip file at all, cut short");
 }
 
 TEST_F(Archive, ExtractsWhatInfoZipMadeByWildcardIgnoringCaseWithExclusions) {
