@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "common/settings.h"
-#include "doorkit/encoder.h"
+#include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"

@@ -12,7 +12,7 @@
 
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "messages/message_reader.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

@@ -14,7 +14,7 @@
 
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "league/league_config.h"
 #include "platform/paths.h"
 #include "players/player_file.h"

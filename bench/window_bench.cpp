@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/encoder.h"
+#include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/deal.h"

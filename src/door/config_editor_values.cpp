@@ -2,7 +2,7 @@
 #include "door/config_editor_values.h"
 
 #include "common/config_text.h"
-#include "doorkit/config_file.h"
+#include "doorkit/session/config_file.h"
 
 namespace door {
 namespace {

@@ -16,10 +16,10 @@
 #include <deque>
 #include <vector>
 
-#include "doorkit/key_decoder.h"
+#include "doorkit/terminal/key_decoder.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
 
 namespace od {

@@ -1,9 +1,9 @@
 // The door kit: every operation the game uses to talk to the caller and the local console.
 //
 // The game calls only what is declared here. Inside, the kit keeps one 80x25 model of the
-// caller's screen (doorkit/screen_model.h), one writer that changes it and sends the bytes for
+// caller's screen (doorkit/screen/screen_model.h), one writer that changes it and sends the bytes for
 // the caller's terminal (ANSI, AVATAR or plain text), and one terminal backend (stdio, socket,
-// local console or an in-memory terminal for tests; doorkit/terminal.h).
+// local console or an in-memory terminal for tests; doorkit/terminal/terminal.h).
 //
 // Rows and columns count from 1. Text is code page 437. Back-quoted colour names inside the
 // text given to _od_printf ("`bright cyan`", "`white on blue`", "``") change the colour.
@@ -15,72 +15,17 @@
 #include <string>
 #include <vector>
 
-namespace od {
+#include "doorkit/session/control.h"
+#include "doorkit/terminal/key_codes.h"
 
-// Box characters, in the kit's order: upper-left, top, upper-right, left, lower-left,
-// lower-right, bottom, right.
-enum BoxChar { BoxUpperLeft, BoxTop, BoxUpperRight, BoxLeft, BoxLowerLeft, BoxLowerRight, BoxBottom, BoxRight };
+namespace od {
 
 // Size of the buffer od_save_screen fills: 80 x 25 cells of character and attribute, plus the
 // cursor row, cursor column, attribute, and two bytes of format marker.
 constexpr int kScreenBufferSize = 4005;
 
-// Key codes od_get_key returns for keys that are not characters (cursor keys and their kin).
-// Ordinary keys come back as their character code 1..255; Enter is '\r'.
-enum ExtendedKey : int {
-  KeyUp = 0x100, KeyDown, KeyLeft, KeyRight, KeyHome, KeyEnd, KeyInsert, KeyDelete, KeyPageUp, KeyPageDown,
-  KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
-};
 
-// The kit's control record: settings the program writes before od_init, and what the kit
-// learned from the command line, drop file and configuration file.
-struct ODControl {
-  // --- Written by the program before od_init ---
-  std::string progName;       // "Kestrova v1.30": banners, menus, status line
-  std::string progVersion;
-  std::string progCopyright;  // the one-line notice
-  std::string configFile;     // door configuration file name, relative to the door directory
-  std::string logFile;        // log file name, relative to the door directory
-  // Called once for every configuration line whose keyword the kit does not know, in file order.
-  std::function<void(const std::string& keyword, const std::string& value)> configCallback;
-  // Called once by od_exit before the terminal is restored, whatever ended the run.
-  std::function<void()> beforeExit;
-  bool ripClearScreen = true;       // a RIP caller's screen clear also resets the RIP text window
-  bool disableLocalNamePrompt = false;
-  bool forceLocal = false;          // no caller: the local console only (batch modes, -L)
-  int windowShowState = 1;          // the Windows build's show state; kept for the same sources
-
-  // --- Written by the program after od_init ---
-  std::string statusLine;
-  unsigned char boxChars[8] = {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9, 0xC4, 0xB3};
-  char colourPrefix = 0;            // single-character colour prefix; 0 = none
-  bool clearOnExit = true;          // clear the screen when od_exit runs
-  char colourChar = 0;              // the colour-code character of the message editor
-
-  // --- Read by the program after od_init ---
-  std::string userName;             // caller's name (DORINFO/DOOR.SYS name, DOOR32 alias if set)
-  std::string userRealName;
-  std::string systemName;           // the BBS's name
-  std::string sysopName;
-  std::string bbsDir;               // directory of the drop file (configuration keyword BBSDir)
-  int node = 0;
-  bool ansi = false;
-  bool avatar = false;
-  bool rip = false;
-  int timeLeftMinutes = 60;
-  int inactivitySeconds = 300;      // no key for this long ends the call
-  bool loggingDisabled = false;     // configuration keyword DisableLogging
-
-  // --- Set by od_parse_cmd_line ---
-  bool localMode = false;           // -L
-  std::string dropPath;             // -D: drop file or the directory holding it
-  std::string doorDir;              // -P: door directory ("" = the working directory)
-  int socketHandle = -1;            // -H: inherited socket
-};
-
-extern ODControl od_control;
-
-// Raised by od_exit when the kit runs inside a test harness (see doorkit/exit_hook.h); a real
+// Raised by od_exit when the kit runs inside a test harness (see setExitThrows in doorkit/session.h); a real
 // run ends the process instead.
 struct DoorExit {
   int errorLevel;

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "doorkit/cell_rects.h"
-#include "doorkit/cursor_moves.h"
+#include "doorkit/screen/cell_rects.h"
+#include "doorkit/screen/cursor_moves.h"
 #include "doorkit/edit_text.h"
-#include "doorkit/encoder.h"
+#include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
-#include "doorkit/writer.h"
+#include "doorkit/screen/writer.h"
 
 namespace od {
 namespace {

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "doorkit/colour_codes.h"
+#include "doorkit/screen/colour_codes.h"
 #include "doorkit/od.h"
-#include "doorkit/writer.h"
+#include "doorkit/session/log.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "doorkit/screen/writer.h"
 
 namespace od {
 namespace {
@@ -117,6 +120,15 @@ void od_set_color(int foreground, int background) {
 void od_set_attrib(int attribute) {
   if (attribute < 0 || attribute > 0xFF) return;  // not an attribute: the colour stays
   kit::screen().setAttr(static_cast<std::uint8_t>(attribute));
+}
+
+void od_log_write(const char* text) {
+  if (!text || od_control.loggingDisabled || od_control.logFile.empty()) return;
+  std::string line = kit::formatLogLine(platform::clock().localTime(), text);
+  std::FILE* file = std::fopen(platform::doorPath(od_control.logFile).c_str(), "ab");
+  if (!file) return;
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
 }
 
 }  // namespace od

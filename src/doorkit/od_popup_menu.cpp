@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/cell_rects.h"
-#include "doorkit/encoder.h"
+#include "doorkit/screen/cell_rects.h"
+#include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
-#include "doorkit/writer.h"
+#include "doorkit/screen/writer.h"
 
 namespace od {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "doorkit/cell_rects.h"
+#include "doorkit/screen/cell_rects.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/writer.h"
+#include "doorkit/screen/writer.h"
 
 namespace od {
 namespace {

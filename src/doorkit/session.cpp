@@ -15,15 +15,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "doorkit/backends.h"
-#include "doorkit/cmdline.h"
-#include "doorkit/config_file.h"
-#include "doorkit/dropfile.h"
+#include "doorkit/terminal/backends.h"
+#include "doorkit/session/cmdline.h"
+#include "doorkit/session/config_file.h"
+#include "doorkit/session/dropfile.h"
 #include "doorkit/keys.h"
 #include "doorkit/od.h"
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/screen_model.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
 #include "platform/hangup_signals.h"
 #include "platform/paths.h"

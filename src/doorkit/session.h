@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 
 namespace od::kit {
 

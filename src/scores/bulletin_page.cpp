@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/identity.h"
-#include "doorkit/cp437.h"
+#include "doorkit/terminal/cp437.h"
 #include "league/league_config.h"
 #include "screens/displayable.h"
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "doorkit/ansi_interpreter.h"
+#include "doorkit/screen/ansi_interpreter.h"
 
 using od::kit::interpretAnsi;
 using od::kit::ScreenModel;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "doorkit/od.h"
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/screen_model.h"
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"
 

@@ -8,8 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "doorkit/backends.h"
-#include "doorkit/fd_terminal.h"
+#include "doorkit/terminal/backends.h"
+#include "doorkit/terminal/fd_terminal.h"
 #include "support/door_harness.h"
 
 using namespace od::kit;

@@ -1,7 +1,7 @@
 // The kit's command-line options.
 #include <gtest/gtest.h>
 
-#include "doorkit/cmdline.h"
+#include "doorkit/session/cmdline.h"
 
 using od::kit::CommandLine;
 using od::kit::parseCommandLine;

@@ -1,7 +1,7 @@
 // Colour names to attribute bytes, as the kit's formatted output reads them.
 #include <gtest/gtest.h>
 
-#include "doorkit/colour_codes.h"
+#include "doorkit/screen/colour_codes.h"
 
 using od::kit::parseColourName;
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "doorkit/config_file.h"
+#include "doorkit/session/config_file.h"
 
 using od::kit::applyConfigLines;
 using od::kit::parseConfigText;

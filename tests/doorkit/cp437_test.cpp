@@ -1,7 +1,7 @@
 // Code page 437 on a UTF-8 console.
 #include <gtest/gtest.h>
 
-#include "doorkit/cp437.h"
+#include "doorkit/terminal/cp437.h"
 
 TEST(Cp437, UpperHalfAndSuitsAsUtf8) {
   EXPECT_EQ(od::kit::cp437ToUtf8(std::string_view("\xDA\xC4\xBF\xB3\xBA\xCD")), "┌─┐│║═");

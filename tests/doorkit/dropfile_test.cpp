@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "doorkit/dropfile.h"
+#include "doorkit/session/dropfile.h"
 #include "support/door_harness.h"
 
 using namespace od::kit;

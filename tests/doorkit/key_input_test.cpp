@@ -5,7 +5,7 @@
 #include <cstring>
 #include <deque>
 
-#include "doorkit/key_decoder.h"
+#include "doorkit/terminal/key_decoder.h"
 #include "doorkit/keys.h"
 #include "doorkit/session.h"
 #include "support/door_harness.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "robustness/random_input.h"
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"

@@ -3,7 +3,7 @@
 // and plain-text callers getting text only.
 #include <gtest/gtest.h>
 
-#include "doorkit/encoder.h"
+#include "doorkit/screen/encoder.h"
 #include "support/door_harness.h"
 
 using namespace od;

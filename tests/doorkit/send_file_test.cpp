@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "doorkit/screen_file.h"
+#include "doorkit/screen/screen_file.h"
 #include "support/door_harness.h"
 
 using namespace od;

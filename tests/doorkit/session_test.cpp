@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "doorkit/log.h"
+#include "doorkit/session/log.h"
 #include "doorkit/session.h"
 #include "platform/paths.h"
 #include "support/door_harness.h"

@@ -1,7 +1,7 @@
 // Telnet commands and the forms of Enter, as the line delivers them.
 #include <gtest/gtest.h>
 
-#include "doorkit/telnet_decoder.h"
+#include "doorkit/terminal/telnet_decoder.h"
 
 using od::kit::TelnetDecoder;
 using namespace std::string_literals;

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "doorkit/cp437.h"
+#include "doorkit/terminal/cp437.h"
 #include "doorkit/od.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
@@ -56,14 +56,6 @@ std::string checkpoint(std::size_t offset) {
   return line + "\n";
 }
 
-CardBoard solvableDeal() {
-  game::seedRandom(20260101);
-  auto order = game::drawDealOrder();
-  CardBoard board;
-  std::memset(&board, 0, sizeof board);
-  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
-  return board;
-}
 
 }  // namespace
 

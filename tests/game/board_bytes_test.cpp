@@ -19,14 +19,6 @@
 
 namespace {
 
-CardBoard solvableDeal() {
-  game::seedRandom(20260101);
-  auto order = game::drawDealOrder();
-  CardBoard board;
-  std::memset(&board, 0, sizeof board);
-  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
-  return board;
-}
 
 // Whether the caller's screen shows the current board, every cell but the move line: glyphs in
 // their colours, blanks in their background.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/key_decoder.h"
+#include "doorkit/terminal/key_decoder.h"
 #include "doorkit/od.h"
-#include "doorkit/telnet_decoder.h"
+#include "doorkit/terminal/telnet_decoder.h"
 #include "robustness/random_input.h"
 #include "support/door_harness.h"
 

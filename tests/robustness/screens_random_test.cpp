@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/ansi_interpreter.h"
+#include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/od.h"
-#include "doorkit/screen_file.h"
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/screen_file.h"
+#include "doorkit/screen/screen_model.h"
 #include "robustness/random_input.h"
 #include "screens/art_library.h"
 #include "screens/screen_show.h"

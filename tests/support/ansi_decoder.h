@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/screen_model.h"
 
 class AnsiDecoder {
  public:

@@ -1,7 +1,7 @@
 // The byte floor of a screen change.
 #include "support/byte_floor.h"
 
-#include "doorkit/cursor_moves.h"
+#include "doorkit/screen/cursor_moves.h"
 #include "support/step_watch.h"
 
 std::size_t byteFloor(const od::kit::ScreenModel& before, const od::kit::ScreenModel& after, od::kit::TerminalMode mode) {

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "doorkit/encoder.h"
-#include "doorkit/screen_model.h"
+#include "doorkit/screen/encoder.h"
+#include "doorkit/screen/screen_model.h"
 
 std::size_t byteFloor(const od::kit::ScreenModel& before, const od::kit::ScreenModel& after, od::kit::TerminalMode mode);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "doorkit/od.h"
-#include "doorkit/screen_model.h"
-#include "doorkit/terminal.h"
+#include "doorkit/screen/screen_model.h"
+#include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
 
 struct CallerOptions {

@@ -3,10 +3,13 @@
 #include "support/solver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <queue>
 #include <unordered_set>
 
 #include "game/board.h"
+#include "game/deal.h"
+#include "game/random.h"
 #include "game/cards.h"
 #include "game/rules.h"
 
@@ -152,4 +155,13 @@ std::vector<std::string> solveToKeys(const CardBoard& start) {
     keys.push_back(k);
   }
   return keys;
+}
+
+CardBoard solvableDeal() {
+  game::seedRandom(20260101);
+  auto order = game::drawDealOrder();
+  CardBoard board;
+  std::memset(&board, 0, sizeof board);
+  for (int k = 0; k < 52; ++k) board.boardColumns[k % 8][k / 8] = order[k];
+  return board;
 }

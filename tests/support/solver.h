@@ -12,3 +12,7 @@
 // then a key for each "only one legal move left" caution the move brings. Empty when no
 // solution was found within the search limit.
 std::vector<std::string> solveToKeys(const CardBoard& board);
+
+// The deal the game makes from seed 20260101, one the solver wins: for tests that play a whole
+// game to the end.
+CardBoard solvableDeal();

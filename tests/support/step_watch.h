@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "doorkit/screen_model.h"
-#include "doorkit/terminal.h"
+#include "doorkit/screen/screen_model.h"
+#include "doorkit/terminal/terminal.h"
 
 class StepWatchTerminal : public od::kit::VirtualTerminal {
  public:

@@ -1,0 +1,34 @@
+// The door configuration file: one setting per line, "keyword blanks value"; lines starting
+// with ';' are comments; keywords compare ignoring case; CR LF or LF line ends.
+//
+// The kit keeps the keywords it knows (SysopName, SystemName, BBSDir, DisableLogging,
+// InactivityTimeout in seconds, 0 for none) and hands every other line, in file order, to the
+// program's configuration callback. parseConfigText works on text; applyConfigFile reads the
+// file and applies it. A missing file is no error: everything keeps its value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doorkit/session/control.h"
+
+namespace od::kit {
+
+// Longer lines are cut here.
+constexpr std::size_t kMaxConfigLine = 255;
+
+struct ConfigLine {
+  std::string keyword;
+  std::string value;  // the rest of the line without its leading and trailing blanks
+};
+
+std::vector<ConfigLine> parseConfigText(std::string_view text);
+
+// Kit keywords into control, all others to control.configCallback.
+void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
+
+// Reads and applies the file at path; false when it could not be read (missing: nothing done).
+bool applyConfigFile(const std::string& path, ODControl& control);
+
+}  // namespace od::kit

@@ -1,0 +1,63 @@
+// The kit's control record, od_control: what the program tells the kit before od_init, and
+// what the kit learned from the command line, the drop file and the configuration file. The
+// parts of the kit below its od_* face read and fill it here; the program sees it through od.h.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace od {
+
+// Box characters, in the kit's order: upper-left, top, upper-right, left, lower-left,
+// lower-right, bottom, right.
+enum BoxChar { BoxUpperLeft, BoxTop, BoxUpperRight, BoxLeft, BoxLowerLeft, BoxLowerRight, BoxBottom, BoxRight };
+
+// The kit's control record: settings the program writes before od_init, and what the kit
+// learned from the command line, drop file and configuration file.
+struct ODControl {
+  // --- Written by the program before od_init ---
+  std::string progName;       // "Kestrova v1.30": banners, menus, status line
+  std::string progVersion;
+  std::string progCopyright;  // the one-line notice
+  std::string configFile;     // door configuration file name, relative to the door directory
+  std::string logFile;        // log file name, relative to the door directory
+  // Called once for every configuration line whose keyword the kit does not know, in file order.
+  std::function<void(const std::string& keyword, const std::string& value)> configCallback;
+  // Called once by od_exit before the terminal is restored, whatever ended the run.
+  std::function<void()> beforeExit;
+  bool ripClearScreen = true;       // a RIP caller's screen clear also resets the RIP text window
+  bool disableLocalNamePrompt = false;
+  bool forceLocal = false;          // no caller: the local console only (batch modes, -L)
+  int windowShowState = 1;          // the Windows build's show state; kept for the same sources
+
+  // --- Written by the program after od_init ---
+  std::string statusLine;
+  unsigned char boxChars[8] = {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9, 0xC4, 0xB3};
+  char colourPrefix = 0;            // single-character colour prefix; 0 = none
+  bool clearOnExit = true;          // clear the screen when od_exit runs
+  char colourChar = 0;              // the colour-code character of the message editor
+
+  // --- Read by the program after od_init ---
+  std::string userName;             // caller's name (DORINFO/DOOR.SYS name, DOOR32 alias if set)
+  std::string userRealName;
+  std::string systemName;           // the BBS's name
+  std::string sysopName;
+  std::string bbsDir;               // directory of the drop file (configuration keyword BBSDir)
+  int node = 0;
+  bool ansi = false;
+  bool avatar = false;
+  bool rip = false;
+  int timeLeftMinutes = 60;
+  int inactivitySeconds = 300;      // no key for this long ends the call
+  bool loggingDisabled = false;     // configuration keyword DisableLogging
+
+  // --- Set by od_parse_cmd_line ---
+  bool localMode = false;           // -L
+  std::string dropPath;             // -D: drop file or the directory holding it
+  std::string doorDir;              // -P: door directory ("" = the working directory)
+  int socketHandle = -1;            // -H: inherited socket
+};
+
+extern ODControl od_control;
+
+}  // namespace od
