@@ -24,7 +24,7 @@
 #include "common/settings.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
-#include "doorkit/terminal.h"
+#include "doorkit/terminal/terminal.h"
 #include "league/inbound.h"
 #include "league/league_config.h"
 #include "league/outbound.h"
