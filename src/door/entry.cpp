@@ -15,7 +15,6 @@
 #include "league/broadcast.h"
 #include "league/day_advance.h"
 #include "league/maintenance_hooks.h"
-#include "league/maintenance_hooks.h"
 #include "league/league_config.h"
 #include "league/league_reset.h"
 #include "league/routing_report.h"
@@ -156,6 +155,7 @@ int runDoor(const std::vector<std::string>& args) {
   if (platform::fileExists(fromBbs)) platform::removeFile(fromBbs);
 
   g_runChoice = chooseRunMode(args);
+  league::leagueInfo.binkley = g_runChoice.binkley;
   if (g_runChoice.mode == RunMode::Door) runDoorMode();
   runBatchMode(g_runChoice.mode);
 }

@@ -21,6 +21,7 @@ struct LeagueInfo {
   std::int16_t crash = 0, hold = 0, killSent = 0;
   std::int16_t fileAttach = 0, killFileSent = 0;
   std::string fromName, toName, subject;
+  bool binkley = false;  // the mailer wants "^" before an attached path (BINKLEY on the command line)
   std::vector<LeagueNode> nodes;  // in file order; nodeCount is nodes.size()
 };
 

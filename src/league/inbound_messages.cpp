@@ -1,0 +1,71 @@
+// Delivering the player messages of a received packet: IN\ZAB_KS_M.<own number> holds outbound
+// records, each an addressee (handle and user name) and a stored message; the message goes to
+// the end of the first player's message file whose handle and user name both match, ignoring
+// case. A message for nobody here is dropped, and so is a damaged record (one whose length does
+// not fit it): the codec's reading keeps the walk in step and never past the file's end.
+#include "league/inbound_messages.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/identity.h"
+#include "doorkit/od.h"
+#include "league/exchange_files.h"
+#include "league/league_config.h"
+#include "messages/message_files.h"
+#include "messages/message_record.h"
+#include "platform/compare_nocase.h"
+#include "platform/paths.h"
+#include "players/player_file.h"
+
+namespace league {
+namespace {
+
+// Field text up to its NUL, never past the field.
+std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+
+const PlayerListEntry* addressee(const messages::OutboundMessageView& view) {
+  const std::string handle = fieldText(view.addresseeHandle, sizeof view.addresseeHandle);
+  const std::string userName = fieldText(view.addresseeUserName, sizeof view.addresseeUserName);
+  for (const PlayerListEntry& entry : players::playerList)
+    if (platform::compareNoCase(entry.handle, handle.c_str()) == 0 &&
+        platform::compareNoCase(entry.userName, userName.c_str()) == 0)
+      return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void deliverInboundMessages() {
+  const std::string path = exchangeFile("IN", "_M." + std::to_string(ownNumber));
+  if (!platform::fileExists(path)) return;
+  std::string data;
+  if (!readSharedFile(path, data)) {
+    od::_od_printf("`bright red`ERROR: Couldn't create/open the IN\\%s_M.%d file\n\r", identity::kBaseName, ownNumber);
+    od::od_log_write("ERROR: Couldn't create/open the IN\\GAME_M.<BBS> file\n\r");
+    return;
+  }
+  players::loadPlayerList(players::kOrderWealth);
+  messages::OutboundMessageView view;
+  for (std::size_t at = 0; messages::scanOutboundMessage(data, at, view); at = view.message.next) {
+    if (view.message.damaged) {
+      // Not from this program: a length that does not fit its record. Dropped, never passed on
+      // half or padded to a player.
+      od::od_log_write("Damaged message record in a league packet dropped");
+      continue;
+    }
+    const PlayerListEntry* player = addressee(view);
+    if (!player) continue;
+    const std::string record = messages::encodeStoredMessage(view.message.header, view.message.body);
+    if (!messages::appendMessageRecord(messages::playerMessagePath(player->recordNo), record)) {
+      od::_od_printf("`bright red`ERROR: Couldn't create/open the Player's .MSG file\n\r");
+      od::od_log_write("ERROR: Couldn't create/open the Player's .MSG file\n\r");
+      continue;
+    }
+    od::_od_printf("`cyan`Message for `bright cyan`%s`cyan` received.\n\r",
+                   fieldText(view.addresseeHandle, sizeof view.addresseeHandle).c_str());
+  }
+  platform::removeFile(path);
+}
+
+}  // namespace league

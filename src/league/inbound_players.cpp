@@ -1,0 +1,147 @@
+// Merging the player records of a received packet into PLAYER.DAT.
+//
+// The rule for each incoming record: the first player in wealth order (highest first, among
+// equal wealth the later record) whose userName equals it, ignoring case, is replaced whole
+// unless the incoming lastDay is older; a player found nowhere is added at the end of the file.
+// The player list is loaded once and kept as an index by name that follows every change the
+// merge makes (a replaced record takes the incoming wealth, an added one joins its name), so
+// each record meets the same list a fresh load would give it. Each change itself is made in
+// one exclusive hold of PLAYER.DAT, and the lastDay test is made inside it against the record
+// as it is on disk at that moment.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/identity.h"
+#include "common/share_open.h"
+#include "doorkit/od.h"
+#include "league/exchange_files.h"
+#include "league/inbound.h"
+#include "platform/compare_nocase.h"
+#include "platform/descriptor_io.h"
+#include "platform/paths.h"
+#include "players/player_file.h"
+
+namespace league {
+namespace {
+
+// The name as a list entry holds it (at most 50 characters, up to its NUL), folded for lookup.
+std::string nameKey(const char* field, std::size_t width) {
+  std::string key(field, strnlen(field, std::min<std::size_t>(width, sizeof PlayerListEntry::userName - 1)));
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::string handleText(const PlayerRecord& record) {
+  return std::string(record.handle, strnlen(record.handle, sizeof record.handle));
+}
+
+struct Candidate {
+  int recordNo;
+  std::uint32_t wealth;
+};
+
+class NameIndex {
+ public:
+  void load() {
+    players::loadPlayerList(players::kOrderWealth);
+    for (const PlayerListEntry& entry : players::playerList)
+      byName_[nameKey(entry.userName, sizeof entry.userName)].push_back({entry.recordNo, entry.wealth});
+  }
+  // The first match in wealth order, or nullptr.
+  Candidate* first(const std::string& key) {
+    auto found = byName_.find(key);
+    if (found == byName_.end() || found->second.empty()) return nullptr;
+    Candidate* best = &found->second.front();
+    for (Candidate& c : found->second)
+      if (c.wealth > best->wealth || (c.wealth == best->wealth && c.recordNo > best->recordNo)) best = &c;
+    return best;
+  }
+  void add(const std::string& key, Candidate candidate) { byName_[key].push_back(candidate); }
+  void remove(const std::string& key, const Candidate* candidate) {
+    std::vector<Candidate>& list = byName_[key];
+    list.erase(list.begin() + (candidate - list.data()));
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<Candidate>> byName_;
+};
+
+enum class Replace { Replaced, Older, Gone };
+
+// Replaces the record at recordNo by incoming, unless incoming is older; Gone when that record
+// no longer holds the player (deleted or changed by another node since the list was read).
+Replace replaceRecord(int recordNo, const PlayerRecord& incoming, const std::string& key) {
+  Replace outcome = Replace::Gone;
+  players::updatePlayerRecord(recordNo, [&](PlayerRecord& stored) {
+    if (isDeletedHandle(stored.handle, sizeof stored.handle) || nameKey(stored.userName, sizeof stored.userName) != key)
+      return false;
+    if (incoming.lastDay < stored.lastDay) {
+      outcome = Replace::Older;
+      return false;
+    }
+    stored = incoming;
+    stored.recordNo = static_cast<std::int16_t>(recordNo);
+    outcome = Replace::Replaced;
+    return true;
+  });
+  return outcome;
+}
+
+void showUpdated(const PlayerRecord& record) {
+  od::_od_printf("`cyan`Success updating `bright cyan`%s`cyan`'s information\n\r", handleText(record).c_str());
+}
+
+}  // namespace
+
+void mergeInboundPlayers() {
+  const std::string path = exchangeFile("IN", "_P.DAT");
+  if (!platform::fileExists(path)) return;
+  std::string bytes;
+  if (!readSharedFile(path, bytes)) {
+    od::_od_printf("`bright red`ERROR: Couldn't create/open the IN\\%s_P.DAT file\n\r", identity::kBaseName);
+    od::od_log_write("ERROR: Couldn't create/open the IN\\GAME_P.DAT file\n\r");
+    return;
+  }
+
+  NameIndex index;
+  index.load();
+  const std::size_t count = bytes.size() / kPlayerRecordSize;  // a short tail is ignored
+  for (std::size_t i = 0; i < count; ++i) {
+    PlayerRecord incoming = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kPlayerRecordSize);
+    const std::string key = nameKey(incoming.userName, sizeof incoming.userName);
+    const bool deleted = isDeletedHandle(incoming.handle, sizeof incoming.handle);
+    bool merged = false;
+    while (Candidate* local = index.first(key)) {
+      const Replace outcome = replaceRecord(local->recordNo, incoming, key);
+      if (outcome == Replace::Older) {
+        od::_od_printf("`cyan`Old information for `bright cyan`%s`cyan` ignored\n\r", handleText(incoming).c_str());
+        merged = true;
+        break;
+      }
+      if (outcome == Replace::Replaced) {
+        // A deleted record drops out of every later list load, and so out of the index.
+        if (deleted) index.remove(key, local);
+        else local->wealth = incoming.wealth;
+        showUpdated(incoming);
+        merged = true;
+        break;
+      }
+      index.remove(key, local);  // that record is not this player any more: look further
+    }
+    if (merged) continue;
+    const players::AppendOutcome added = players::appendPlayerRecord(incoming);
+    if (added.recordNo >= 0) {
+      if (!deleted) index.add(key, {added.recordNo, incoming.wealth});
+      showUpdated(incoming);
+    } else if (added.full) {
+      od::_od_printf("`bright red`PLAYER.DAT is full; %s not added\n\r", handleText(incoming).c_str());
+      od::od_log_write("PLAYER.DAT is full, league player not added");
+    }
+  }
+  platform::removeFile(path);
+}
+
+}  // namespace league

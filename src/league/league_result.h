@@ -1,0 +1,19 @@
+// The result codes of the league operations, and how each is shown and logged.
+#pragma once
+
+namespace league {
+
+using LeagueResult = int;
+
+constexpr LeagueResult kLeagueSuccess = 0;
+constexpr LeagueResult kGeneralFailure = 2;     // the message file cannot be written
+constexpr LeagueResult kBadParameter = 3;
+constexpr LeagueResult kNotEnoughMemory = 4;
+constexpr LeagueResult kMissingNetmailDir = 5;
+constexpr LeagueResult kFileOpenError = 6;
+
+// Shows the result's text and writes its log line (success is shown, not logged); a value
+// that is no result shows nothing.
+void showLeagueResult(LeagueResult result);
+
+}  // namespace league

@@ -1,0 +1,262 @@
+// The zip archive operations of the packet exchange, on libzip.
+#include "platform/archive.h"
+
+#include "platform/dir_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr long kSmallestZip = 22;  // the end-of-central-directory record alone
+
+std::string upperCase(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// An archive open for writing, discarded unless closed successfully.
+struct ZipCloser {
+  void operator()(zip_t* za) const {
+    if (za) zip_discard(za);
+  }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipHandle openForWriting(const std::string& archive) {
+  int error = 0;
+  return ZipHandle(zip_open(archive.c_str(), ZIP_CREATE, &error));
+}
+
+// Adds (or replaces) the entry name with what source yields, deflated at the best level; the
+// archive owns the source from here on, whatever the outcome.
+bool addSource(zip_t* za, zip_source_t* source, const std::string& name) {
+  if (!source) return false;
+  const zip_int64_t index = zip_file_add(za, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
+  if (index < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+  return true;
+}
+
+// zip_close writes to a temporary file and renames it over the archive, so a failure leaves the
+// archive as it was.
+bool closeWritten(ZipHandle& za) {
+  if (zip_close(za.get()) != 0) return false;
+  za.release();
+  return true;
+}
+
+bool matchesAny(const std::vector<std::string>& patterns, std::string_view name) {
+  for (const std::string& pattern : patterns)
+    if (matchesDosWildcard(pattern, name)) return true;
+  return false;
+}
+
+mode_t creationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+enum class EntryOutcome { Written, Refused, TotalExceeded };
+
+// Unpacks entry index into dest (a full path) through a temporary file beside it; the bytes
+// are counted as they come, against the entry's and the archive's remaining allowance.
+EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& destDir, const std::string& dest,
+                          const ArchiveLimits& limits, std::uint64_t& total, std::string& error) {
+  zip_file_t* entry = zip_fopen_index(za, index, 0);
+  if (!entry) {
+    error = zip_strerror(za);
+    return EntryOutcome::Refused;
+  }
+  std::string temp = destDir + ".ksunzipXXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    zip_fclose(entry);
+    return EntryOutcome::Refused;
+  }
+  ::fchmod(fd, creationMode());
+  std::vector<char> buffer(kChunkBytes);
+  std::uint64_t size = 0;
+  EntryOutcome outcome = EntryOutcome::Written;
+  for (;;) {
+    const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
+    if (got < 0) {
+      error = zip_file_strerror(entry);
+      outcome = EntryOutcome::Refused;
+      break;
+    }
+    if (got == 0) break;
+    size += static_cast<std::uint64_t>(got);
+    if (size > limits.maxEntryBytes) {
+      error = "entry larger than allowed";
+      outcome = EntryOutcome::Refused;
+      break;
+    }
+    if (total + size > limits.maxTotalBytes) {
+      error = "archive unpacks to more than allowed";
+      outcome = EntryOutcome::TotalExceeded;
+      break;
+    }
+    if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+      error = std::strerror(errno);
+      outcome = EntryOutcome::Refused;
+      break;
+    }
+  }
+  zip_fclose(entry);
+  if (::close(fd) != 0 && outcome == EntryOutcome::Written) {
+    error = std::strerror(errno);
+    outcome = EntryOutcome::Refused;
+  }
+  if (outcome == EntryOutcome::Written && ::rename(temp.c_str(), dest.c_str()) != 0) {
+    error = std::strerror(errno);
+    outcome = EntryOutcome::Refused;
+  }
+  if (outcome != EntryOutcome::Written) ::unlink(temp.c_str());
+  else total += size;
+  return outcome;
+}
+
+}  // namespace
+
+bool isPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntry>& entries) {
+  if (entries.empty()) return true;  // nothing to pack: no archive is made
+  ZipHandle za = openForWriting(archive);
+  if (!za) return false;
+  // The sources read the caller's bytes when the archive is closed, below, while they live.
+  for (const ArchiveEntry& entry : entries)
+    if (!addSource(za.get(), zip_source_buffer(za.get(), entry.bytes.data(), entry.bytes.size(), 0), entry.name))
+      return false;
+  return closeWritten(za);
+}
+
+bool archiveUpdateFile(const std::string& archive, const std::string& file) {
+  if (!isRegularFile(file)) return false;
+  ZipHandle za = openForWriting(archive);
+  if (!za) return false;
+  if (!addSource(za.get(), zip_source_file(za.get(), file.c_str(), 0, -1), baseName(file))) return false;
+  return closeWritten(za);
+}
+
+ExtractReport archiveExtract(const std::string& archive, const std::vector<std::string>& include,
+                             const std::vector<std::string>& exclude, const std::string& destDir,
+                             const ArchiveLimits& limits) {
+  ExtractReport report;
+  struct stat st {};
+  if (::stat(archive.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    report.error = "no such file";
+    return report;
+  }
+  if (st.st_size < kSmallestZip) {
+    report.error = "too short for a zip file";
+    return report;
+  }
+  int code = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  if (!za) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    report.error = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return report;
+  }
+  report.opened = true;
+  const std::string dir = withSlash(destDir);
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  std::uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    const std::string name = raw ? raw : "";
+    if (static_cast<std::uint64_t>(i) >= limits.maxEntries) {
+      report.refused.push_back(name);
+      continue;
+    }
+    if (!isPlainFileName(name)) {
+      // Only names the patterns would have taken are worth a word; but an unsafe name is
+      // refused whatever it matches.
+      report.refused.push_back(name);
+      continue;
+    }
+    if (!matchesAny(include, name) || matchesAny(exclude, name)) continue;
+    std::string error;
+    const EntryOutcome outcome =
+        extractEntry(za, static_cast<zip_uint64_t>(i), dir, dir + upperCase(name), limits, total, error);
+    if (outcome == EntryOutcome::Written) {
+      report.extracted.push_back(upperCase(name));
+      continue;
+    }
+    report.refused.push_back(name);
+    if (report.error.empty()) report.error = name + ": " + error;
+    if (outcome == EntryOutcome::TotalExceeded) break;
+  }
+  zip_discard(za);
+  return report;
+}
+
+std::vector<std::string> archiveEntryNames(const std::string& archive) {
+  std::vector<std::string> names;
+  int code = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  if (!za) return names;
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    names.emplace_back(raw ? raw : "");
+  }
+  zip_discard(za);
+  return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// One league hop between two door directories, as two sysops' cron jobs run it: BBS 3 runs
+// MAINTAIN, the mailer's part is a copy of each attached packet into the inbound directory of
+// BBS 1, and INBOUND there merges the players and records the routing time; then a message
+// sent by OUTBOUND from BBS 3 reaches the message file of its addressee at BBS 1.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/door_dir.h"
+#include "e2e/door_process.h"
+#include "e2e/league_dirs.h"
+#include "league/netmail_message.h"
+#include "league/routing_record.h"
+#include "messages/message_record.h"
+#include "players/player_record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string playerImage(const char* handle, const char* name, int homeBbs, std::uint32_t wealth) {
+  PlayerRecord r = emptyPlayerRecord();
+  setRecordString(r.handle, sizeof r.handle, handle);
+  setRecordString(r.userName, sizeof r.userName, name);
+  r.homeBbs = static_cast<std::int16_t>(homeBbs);
+  r.lastDay = 1;
+  r.wealth = wealth;
+  std::uint8_t bytes[kPlayerRecordSize];
+  encodePlayerRecord(r, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// What the mailer does: every netmail's attached file into the other BBS's inbound directory.
+int deliver(const DoorDir& from, const DoorDir& to) {
+  int delivered = 0;
+  for (const auto& entry : fs::directory_iterator(from.path + "netmail")) {
+    std::string bytes = from.read("netmail/" + entry.path().filename().string());
+    if (bytes.size() < kNetmailHeaderSize) continue;
+    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    EXPECT_TRUE(header.attribute & netmail_attr::kFileAttached);
+    EXPECT_EQ(std::system(("unzip -tq " + header.subject + " >/dev/null").c_str()), 0) << header.subject;
+    fs::copy_file(header.subject, to.path + "inbound/" + fs::path(header.subject).filename().string());
+    fs::remove(header.subject);
+    fs::remove(entry.path());
+    ++delivered;
+  }
+  return delivered;
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
+  return text;
+}
+
+TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
+  DoorDir three, hub;
+  setUpBbs(three, "1:1/3");
+  setUpBbs(hub, "1:1/1");
+  three.write("PLAYER.DAT", playerImage("Ann", "Ann Smith", 3, 500) + playerImage("Bob", "Bob Jones", 0, 900));
+  {
+    DoorProcess maintain(DoorProcess::Channel::Socket, three.path, {"MAINTAIN"});
+    EXPECT_EQ(maintain.wait(), 0);
+  }
+  ASSERT_EQ(deliver(three, hub), 1);
+  hub.write("ZAB_KS_D.DAT", today());  // the hub's maintenance is done for today
+  {
+    DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
+    EXPECT_EQ(inbound.wait(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(hub.path + "inbound"));
+  const std::string players = hub.read("PLAYER.DAT");
+  ASSERT_EQ(players.size(), 2 * kPlayerRecordSize);
+  const PlayerRecord first = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(players.data()));
+  const PlayerRecord second = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(players.data()) + kPlayerRecordSize);
+  EXPECT_STREQ(first.handle, "Bob");  // exported in wealth order
+  EXPECT_EQ(first.homeBbs, 3);        // given its home on the way out
+  EXPECT_EQ(first.recordNo, 0);
+  EXPECT_STREQ(second.handle, "Ann");
+  EXPECT_EQ(second.recordNo, 1);
+
+  const std::string table = hub.read("ROUTEINF.DAT");
+  ASSERT_EQ(table.size(), 257u * kRoutingRecordSize);
+  const RoutingRecord fromThree =
+      league::decodeRoutingRecord(reinterpret_cast<const std::uint8_t*>(table.data()) + 3 * kRoutingRecordSize);
+  EXPECT_EQ(fromThree.origin, 3);
+  EXPECT_STREQ(fromThree.version, "1.20");
+  EXPECT_GE(fromThree.routingSeconds, 0);
+  EXPECT_EQ(table.substr(0, 3 * kRoutingRecordSize), std::string(3 * kRoutingRecordSize, '0'));
+  EXPECT_NE(hub.read("ZAB1.LOG").find("Receiving inbound information"), std::string::npos);
+
+  // A message from a player of BBS 3 to Bob, now known at the hub as record 0, packed by the
+  // OUTBOUND mode on its own.
+  messages::OutboundMessage message{};
+  setRecordString(message.addresseeHandle, sizeof message.addresseeHandle, "Bob");
+  setRecordString(message.addresseeUserName, sizeof message.addresseeUserName, "Bob Jones");
+  message.header = messages::emptyMessageHeader();
+  setRecordString(message.header.senderHandle, sizeof message.header.senderHandle, "Ann");
+  setRecordString(message.header.senderUserName, sizeof message.header.senderUserName, "Ann Smith");
+  message.header.senderHomeBbs = 3;
+  message.body = "See you at the tables.\r\n";
+  three.write("OUT/ZAB_KS_M.1", messages::encodeOutboundMessage(message));
+  {
+    DoorProcess outbound(DoorProcess::Channel::Socket, three.path, {"OUTBOUND"});
+    EXPECT_EQ(outbound.wait(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(three.path + "OUT"));
+  ASSERT_EQ(deliver(three, hub), 1);
+  {
+    DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
+    EXPECT_EQ(inbound.wait(), 0);
+  }
+  EXPECT_EQ(hub.read("0.MSG"), messages::encodeStoredMessage(message.header, message.body));
+  EXPECT_FALSE(hub.exists("IN/ZAB_KS_M.1"));
+}
+
+}  // namespace
