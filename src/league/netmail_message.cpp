@@ -17,9 +17,11 @@ void putText(std::uint8_t* field, std::size_t width, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), width - 1));
 }
 
+// A field always keeps room for its NUL: one filled to the last byte is read as its width less
+// one, as putText writes it, so a header read back gives the same texts.
 std::string getText(const std::uint8_t* field, std::size_t width) {
   const auto* chars = reinterpret_cast<const char*>(field);
-  return std::string(chars, strnlen(chars, width));
+  return std::string(chars, strnlen(chars, width - 1));
 }
 
 // The thirteen 16-bit words from offset 164 on, in file order.
