@@ -16,7 +16,7 @@ target=${1:-all}
 seconds=${2:-10}
 shift $(( $# < 2 ? $# : 2 ))
 
-bash scripts/install-deps.sh clang libclang-rt-dev
+bash scripts/install-deps.sh --tests
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DKESTROVA_FUZZ=ON -DKESTROVA_TESTS=OFF \
   -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
