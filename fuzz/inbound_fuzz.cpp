@@ -2,10 +2,15 @@
 // routing record ZAB_KS_R.DAT, this BBS's messages ZAB_KS_M.3, the forced-reset marker
 // ZAB_KS_N.DAT and FROMBBS.DAT), packed as a partner packs it and taken in by the inbound
 // processing of BBS 3 of a five-BBS league, forwarding included. What must hold: the door goes
-// on; PLAYER.DAT holds whole records and, without a reset, loses none; ROUTEINF.DAT is whole; every message file, the players'
-// and the outbound ones, holds only whole records.
+// on; PLAYER.DAT holds whole records and, without a reset, loses none; the routing record is
+// stored at its origin's place as it came (but for the receiver's two times), in a table that is
+// whole, and nowhere else; the reset happens exactly when the marker file begins with the
+// marker; the packet is passed on exactly when FROMBBS.DAT names a sender, and never back to
+// the BBS it names; the exchange files are used up; every message file, the players' and the
+// outbound ones, holds only whole records.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +18,8 @@
 
 #include "fuzz_check.h"
 #include "league/inbound.h"
+#include "league/netmail_message.h"
+#include "league/reset_marker.h"
 #include "league/league_door.h"
 #include "league/routing_record.h"
 #include "messages/message_record.h"
@@ -67,14 +74,76 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const platform::ArchiveEntry& e : entries) resetSent = resetSent || e.name == "ZAB_KS_N.DAT";
   FUZZ_CHECK(platform::archiveAddEntries(door.path("inbound/KS000001.001"), entries), "the packet is written");
 
+  std::string routing, marker, fromBbs;
+  bool hasRouting = false, hasMarker = false, hasFromBbs = false;
+  for (const platform::ArchiveEntry& e : entries) {
+    if (e.name == "ZAB_KS_R.DAT") hasRouting = true, routing = e.bytes;
+    if (e.name == "ZAB_KS_N.DAT") hasMarker = true, marker = e.bytes;
+    if (e.name == "FROMBBS.DAT") hasFromBbs = true, fromBbs = e.bytes;
+  }
+  // The sender FROMBBS.DAT names: its first word, and the first member whose address holds it.
+  std::string word;
+  if (hasFromBbs) {
+    std::size_t start = 0;
+    while (start < fromBbs.size() && std::isspace(static_cast<unsigned char>(fromBbs[start]))) ++start;
+    std::size_t end = start;
+    while (end < fromBbs.size() && !std::isspace(static_cast<unsigned char>(fromBbs[end])) && end - start < 80) ++end;
+    word = fromBbs.substr(start, end - start);
+  }
+  int origin = league::ownNumber;
+  if (!word.empty())
+    for (const LeagueNode& node : league::leagueInfo.nodes)
+      if (node.address.find(word) != std::string::npos) {
+        origin = node.number;
+        break;
+      }
+  std::string markerBytes;
+  for (std::int16_t v : league::kResetMarker) markerBytes += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  const bool resetExpected = hasMarker && marker.compare(0, 6, markerBytes) == 0;
+
   const int level = door.run([] { league::processInbound(0); });
   FUZZ_CHECK(level == -1, "taking in a packet never ends the run");
 
   const std::string after = door.readFile("PLAYER.DAT");
   FUZZ_CHECK(after.size() % kPlayerRecordSize == 0, "PLAYER.DAT holds whole records");
   FUZZ_CHECK(resetSent || after.size() >= players.size(), "PLAYER.DAT loses no record");
-  if (fs::exists(door.path("ROUTEINF.DAT")))
-    FUZZ_CHECK(door.readFile("ROUTEINF.DAT").size() == kRoutingTableRecords * kRoutingRecordSize, "ROUTEINF.DAT whole");
+  const std::string shown = door.sent();
+  FUZZ_CHECK((shown.find("Forced reset message found") != std::string::npos) == resetExpected,
+             "a reset exactly when the marker file begins with the marker");
+  for (const char* used : {"IN/ZAB_KS_R.DAT", "IN/ZAB_KS_N.DAT", "IN/ZAB_KS_P.DAT", "inbound/KS000001.001"})
+    FUZZ_CHECK(!fs::exists(door.path(used)), std::string("used up: ") + used);
+
+  // The routing record at its origin's place, every other place as a new table holds it.
+  const std::string table = door.readFile("ROUTEINF.DAT");
+  int routedFrom = -1;
+  if (hasRouting && routing.size() >= kRoutingRecordSize)
+    routedFrom = league::decodeRoutingRecord(reinterpret_cast<const std::uint8_t*>(routing.data())).origin;
+  if (routedFrom >= 0 && routedFrom < kRoutingTableRecords) {
+    FUZZ_CHECK(table.size() == kRoutingTableRecords * kRoutingRecordSize, "ROUTEINF.DAT whole");
+    for (int r = 0; r < kRoutingTableRecords; ++r) {
+      const std::string stored = table.substr(static_cast<std::size_t>(r) * kRoutingRecordSize, kRoutingRecordSize);
+      if (r != routedFrom) {
+        FUZZ_CHECK(stored == std::string(kRoutingRecordSize, '0'), "a record stored at its origin's place only");
+        continue;
+      }
+      // Bytes 22 to 29 are the receiver's: the time it arrived and how long it took.
+      FUZZ_CHECK(stored.compare(0, 22, routing, 0, 22) == 0 && stored.compare(30, 10, routing, 30, 10) == 0,
+                 "the routing record is stored as it came");
+    }
+  } else {
+    FUZZ_CHECK(!fs::exists(door.path("ROUTEINF.DAT")), "a routing record cut short or from no member is not stored");
+  }
+
+  // Passed on exactly when a sender is named, never back to that sender.
+  int sent = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(door.path("netmail"))) {
+    const std::string bytes = door.readFile("netmail/" + e.path().filename().string());
+    FUZZ_CHECK(bytes.size() >= kNetmailHeaderSize, "a netmail holds its header");
+    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    FUZZ_CHECK(header.destNode != origin || origin == league::ownNumber, "a packet never goes back to its sender");
+    ++sent;
+  }
+  FUZZ_CHECK((sent > 0) == !word.empty(), "passed on exactly when FROMBBS.DAT names a sender");
   for (const fs::directory_entry& e : fs::directory_iterator(door.dir())) {
     const std::string name = e.path().filename().string();
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MSG") == 0)

@@ -122,6 +122,8 @@ LeagueResult sendNetmail(const LeagueInfo* info, const LeagueNode* node, const c
       case WriteOutcome::Written:
         return kLeagueSuccess;
       case WriteOutcome::NumberTaken:
+        // The largest number there is is taken: no number is left after it.
+        if (number == LONG_MAX) return kGeneralFailure;
         continue;
       case WriteOutcome::Failed:
         return kGeneralFailure;

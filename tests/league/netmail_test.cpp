@@ -174,6 +174,18 @@ TEST_F(Netmail, ANumberTakenMeanwhileIsNeverOverwritten) {
   EXPECT_EQ(file("2.msg").size(), 191u);
 }
 
+// Found by fuzzing: a message numbered with the largest number there is (left by another
+// program) made the search for a free number run past it and wrap.
+TEST_F(Netmail, AfterTheLargestNumberTheSendFailsAndWritesNothing) {
+  door.writeFile("netmail/9223372036854775806.msg", "theirs");
+  ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
+  EXPECT_TRUE(fs::exists(netmail + "9223372036854775807.msg"));  // the last number still serves
+  EXPECT_EQ(league::nextMessageNumber(netmail), 9223372036854775807L);
+  EXPECT_EQ(league::sendNetmail(&info, &node, "", 0), league::kGeneralFailure);
+  EXPECT_EQ(std::distance(fs::directory_iterator(netmail), fs::directory_iterator()), 2);
+  EXPECT_EQ(file("9223372036854775806.msg"), "theirs");
+}
+
 TEST_F(Netmail, ChecksBeforeWritingAnything) {
   LeagueInfo missing = info;
   missing.netmailDir = door.path("nowhere");

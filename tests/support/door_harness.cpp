@@ -10,9 +10,13 @@
 #include "platform/paths.h"
 
 DoorHarness::DoorHarness(CallerOptions options) {
-  char pattern[] = "/tmp/kestrova-test-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  dir_ = std::string(made ? made : "/tmp") + "/";
+  // Under TMPDIR when it is set (the fuzz runs put it in memory: they make and remove files by
+  // the million), else in /tmp.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp && *tmp ? tmp : "/tmp";
+  std::string pattern = base + "/kestrova-test-XXXXXX";
+  const char* made = ::mkdtemp(pattern.data());
+  dir_ = std::string(made ? made : base.c_str()) + "/";
   platform::setDoorDir(dir_);
   platform::setClock(&clock_);
   od::kit::resetSession();
