@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string image = in.ConsumeBytesAsString(sizeof board);
   std::memcpy(&board, image.data(), image.size());
   const std::uint8_t savedGame = in.ConsumeBool() ? 1 : in.ConsumeIntegral<std::uint8_t>();
-  // Every key may redraw the board: a few hundred keys reach every move and keep a run quick.
-  const std::string keys = in.ConsumeBytesAsString(256);
+  // Every key may redraw the board: the board comes from the bytes too, so a few dozen keys from
+  // it reach every kind of move and keep a run quick.
+  const std::string keys = in.ConsumeBytesAsString(64);
 
   const bool sound = game::boardIsSound(board);
   if (sound) FUZZ_CHECK(oneDeck(board), "a sound board holds every card once");

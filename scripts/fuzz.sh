@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UBSan, in build-fuzz)
-# and runs one target or all of them, one after another, each for the given seconds:
+# and runs one target or all of them, each for the given seconds:
 #
 #   scripts/fuzz.sh                 every target, 10 s each
 #   scripts/fuzz.sh telnet 600      one target for ten minutes
+#   scripts/fuzz.sh inbound 3600 -fork=8    extra arguments go to libFuzzer (here 8 processes)
+#
+# All targets run side by side, as many at a time as there are processors, so "all" costs
+# about the seconds given times the number of targets over the processors.
 #
 # Each run starts from the target's seed corpus in fuzz/corpus/<target>/ and keeps what it finds
 # in build-fuzz/corpus/<target>/, so a longer run goes on from there; the seed corpus in the
-# repository is never written. A crash or a failed property stops the script with an error and
-# leaves the input in build-fuzz/findings/. Extra arguments after the seconds go to libFuzzer.
+# repository is never written. A crash or a failed property fails the script and leaves the
+# input in build-fuzz/findings/ and the run's output in build-fuzz/findings/<target>.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -26,21 +30,52 @@ if [ "$target" = all ]; then
 else
   targets=("$target")
 fi
+for t in "${targets[@]}"; do
+  [ -x "build-fuzz/fuzz/fuzz_$t" ] || { echo "no fuzz target '$t'" >&2; exit 2; }
+done
+
+# The targets make and remove test folders by the thousand: in memory when the system has a
+# memory file system, which is many times quicker than a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 mkdir -p build-fuzz/findings
-for t in "${targets[@]}"; do
-  program=build-fuzz/fuzz/fuzz_$t
-  [ -x "$program" ] || { echo "no fuzz target '$t'" >&2; exit 2; }
+run_one() {
+  local t=$1 rc=0
+  shift
   mkdir -p "build-fuzz/corpus/$t"
-  echo "== fuzz $t for ${seconds}s"
-  # A property check aborts; libFuzzer reports it as a crash and keeps the input.
-  "$program" -max_total_time="$seconds" -workers=1 -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="build-fuzz/findings/$t-" "$@" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
-    > "build-fuzz/findings/$t.log" 2>&1 || {
-    tail -n 60 "build-fuzz/findings/$t.log" >&2
-    echo "fuzz target $t failed: see build-fuzz/findings/" >&2
-    exit 1
-  }
-  grep -E '^stat::number_of_executed_units|^#[0-9]+ *DONE' "build-fuzz/findings/$t.log" | tail -n 2
+  # A property check aborts; libFuzzer reports it as a crash and keeps the input. The outer
+  # time-out stops a run that libFuzzer itself could not end.
+  timeout --kill-after=30 $((seconds + 120)) "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" \
+    -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/findings/$t-" "$@" \
+    "build-fuzz/corpus/$t" "fuzz/corpus/$t" > "build-fuzz/findings/$t.log" 2>&1 || rc=$?
+  echo "$rc" > "build-fuzz/findings/$t.rc"
+}
+
+rm -f build-fuzz/findings/*.rc
+running=0
+for t in "${targets[@]}"; do
+  run_one "$t" "$@" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
 done
+wait
+
+failed=()
+for t in "${targets[@]}"; do
+  if [ "$(cat "build-fuzz/findings/$t.rc" 2>/dev/null)" = 0 ]; then
+    echo "$t: $(grep -E '^stat::number_of_executed_units' "build-fuzz/findings/$t.log" | awk '{print $2}') runs in ${seconds}s"
+  else
+    tail -n 60 "build-fuzz/findings/$t.log" >&2
+    failed+=("$t")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets failed: ${failed[*]} (see build-fuzz/findings/)" >&2
+  exit 1
+fi
 echo "Fuzz targets passed: ${targets[*]}"
