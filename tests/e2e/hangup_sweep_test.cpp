@@ -1,11 +1,12 @@
 // A caller who hangs up at any point of a long session: enrolment, instructions, the menus, the
-// scores, a game with moves and a save, a message written and read, and the goodbye. The session
+// scores, a game with moves and a save, the saved game taken up and saved again, a message
+// written and read, a reply written and read, and the goodbye. The session
 // is a list of key presses, each with what it leads to; the sweep plays the first k of them for
 // every k, each run in its own door directory, waits for the k-th key's answer, then ends the
 // call by closing the line, by SIGTERM or by SIGHUP. After every run: the door ended with error
 // level 0 within seconds, its node file is gone, PLAYER.DAT holds whole records and the caller
-// once they joined, with the game saved while one was open, and the message is in exactly one
-// whole record until it was read, and gone after.
+// once they joined, with the game saved while one was open, and the messages stored are whole,
+// each kept until it was read (the message being answered until its reply is done with).
 //
 // Runs go four at a time. Every wait is on the door's output or its exit, never on a clock; the
 // pauses the door makes for the caller's eyes are capped through KESTROVA_PAUSE_LIMIT_MS.
@@ -35,9 +36,8 @@ using namespace std::chrono_literals;
 // What the session has reached once a key's answer was seen.
 struct State {
   bool joined = false;
-  bool gameOpen = false;     // dealt and not given up: the record must hold it as saved
-  bool messageSent = false;  // the message to the caller is stored
-  bool messageRead = false;  // ... and the caller has finished with it
+  bool gameOpen = false;  // dealt and not given up: the record must hold it as saved
+  int messages = 0;       // whole messages stored for the caller, to read or being read
 };
 
 struct Press {
@@ -49,6 +49,7 @@ struct Press {
 
 constexpr const char* kHandle = "Hu";
 constexpr const char* kMessage = "Hello me, see you at the tables tonight.";
+constexpr const char* kReply = "Sure, bring the cards.";
 
 std::vector<Press> session() {
   std::vector<Press> s;
@@ -97,6 +98,17 @@ std::vector<Press> session() {
   press("Q", "o back to the game");
   press("S", "Come back when you want to continue.");
   press(" ", "Which: ");
+  // The saved game taken up again, the quit window, saved once more.
+  press("P", "Do you need instructions");
+  press("N", "continue your saved game");
+  press("Y", "Move: ? to ?", true);
+  for (int i = 0; i < 3; ++i) {
+    press("Q", "o back to the game");
+    press("G", "Move: ? to ?", true);
+  }
+  press("Q", "o back to the game");
+  press("S", "Come back when you want to continue.");
+  press(" ", "Which: ");
   // A message to the caller themselves, shown at once by the next pass of the menu.
   press("S", "or q)uit");
   press("N", "send mail to:");
@@ -105,10 +117,19 @@ std::vector<Press> session() {
   press("Y", "To: Hu on Test BBS", true);
   typed(kMessage);
   press("\x1a", "Save Message");
-  st.messageSent = true;
+  st.messages = 1;
   press("S", "Press any key");
   press(" ", "Do you want to reply");
-  st.messageRead = true;
+  // A reply, to themselves again: the message read stays in the reading copy until the reply
+  // is done with, then the reply waits alone and is shown at the next pass of the menu.
+  press("Y", "quote the original message");
+  press("N", "To: Hu on Test BBS", true);
+  typed(kReply);
+  press("\x1a", "Save Message");
+  press("S", "Which: ");
+  press("R", "Press any key");
+  press(" ", "Do you want to reply");
+  st.messages = 0;
   press("N", "Which: ");
   press("Q", "Press any key");
   press(" ", "");  // the door ends by itself
@@ -197,9 +218,10 @@ std::string runOnce(const std::vector<Press>& all, std::size_t presses, Ending e
   }
   std::vector<std::string> bodies;
   if (!wholeMessages(dir.read("0.MSG"), bodies) || !wholeMessages(dir.read("0.TMP"), bodies)) fail("a message is torn");
-  const std::size_t expected = state.messageSent && !state.messageRead ? 1 : 0;
-  if (bodies.size() != expected) fail(std::to_string(bodies.size()) + " messages stored, not " + std::to_string(expected));
-  if (bodies.size() == 1 && bodies[0].find(kMessage) == std::string::npos) fail("the message lost its text");
+  if (bodies.size() != static_cast<std::size_t>(state.messages))
+    fail(std::to_string(bodies.size()) + " messages stored, not " + std::to_string(state.messages));
+  for (const std::string& body : bodies)
+    if (body.find(kMessage) == std::string::npos && body.find(kReply) == std::string::npos) fail("a message lost its text");
   return failures;
 }
 
