@@ -10,6 +10,8 @@
 // outbound ones, holds only whole records.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "league/routing_record.h"
 #include "messages/message_record.h"
 #include "platform/archive.h"
+#include "platform/dir_search.h"
 
 namespace fs = std::filesystem;
 
@@ -69,10 +72,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!in.ConsumeBool()) continue;
     entries.push_back({name, in.ConsumeRandomLengthString(3000)});
   }
+  // Entries of any other name, as a packet made elsewhere may hold (a name of the five above,
+  // in any case, would be a second copy of it: left out).
+  bool extra = false;
+  for (int n = in.ConsumeIntegralInRange(0, 3); n > 0; --n) {
+    std::string name = in.ConsumeRandomLengthString(24);
+    std::string bytes = in.ConsumeRandomLengthString(200);
+    bool known = false;
+    for (const char* fixed : {"ZAB_KS_P.DAT", "ZAB_KS_R.DAT", "ZAB_KS_M.3", "ZAB_KS_N.DAT", "FROMBBS.DAT"})
+      known = known || strcasecmp(name.c_str(), fixed) == 0;
+    if (known || name.empty()) continue;
+    entries.push_back({name, bytes});
+    extra = true;
+  }
   if (entries.empty()) return 0;
   bool resetSent = false;  // a forced reset starts the tournament afresh, players removed
   for (const platform::ArchiveEntry& e : entries) resetSent = resetSent || e.name == "ZAB_KS_N.DAT";
-  FUZZ_CHECK(platform::archiveAddEntries(door.path("inbound/KS000001.001"), entries), "the packet is written");
+  const bool packed = platform::archiveAddEntries(door.path("inbound/KS000001.001"), entries);
+  FUZZ_CHECK(packed || extra, "the packet is written");
+  if (!packed) return 0;  // a name no zip archive can hold
 
   std::string routing, marker, fromBbs;
   bool hasRouting = false, hasMarker = false, hasFromBbs = false;
@@ -144,6 +162,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++sent;
   }
   FUZZ_CHECK((sent > 0) == !word.empty(), "passed on exactly when FROMBBS.DAT names a sender");
+  // Only the exchange files reach IN, and the door directory only the coordinator's files
+  // beside the door's own.
+  for (const fs::directory_entry& e : fs::directory_iterator(door.path("IN"))) {
+    const std::string name = e.path().filename().string();
+    FUZZ_CHECK(platform::matchesDosWildcard("ZAB_KS*.DAT", name) || platform::matchesDosWildcard("ZAB_KS*.3", name),
+               "IN holds only exchange files: " + name);
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(door.dir())) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory()) {
+      FUZZ_CHECK(name == "IN" || name == "OUT" || name == "OUTBOUND" || name == "netmail" || name == "inbound",
+                 "no folder made in the door directory: " + name);
+      continue;
+    }
+    bool allowed = false;
+    for (const char* own : {"PLAYER.DAT", "ROUTEINF.DAT", "FROMBBS.DAT", "INTERBBS.CFG", "PLAYINFO.DAT", "NEWDATA.DAT",
+                            "ZAB1.LOG", "CURRENT.DAY"})
+      allowed = allowed || name == own;
+    allowed = allowed || platform::matchesDosWildcard("*.MSG", name) || platform::matchesDosWildcard("*.TMP", name) ||
+              platform::matchesDosWildcard("ZAB_KS_M.*", name) || name == "ZAB_KS_D.DAT" ||
+              // the bulletins of a tournament that a reset ended
+              platform::matchesDosWildcard("LST15*.*", name) || platform::matchesDosWildcard("TOP15*.*", name);
+    FUZZ_CHECK(allowed, "a packet wrote " + name + " into the door directory");
+  }
   for (const fs::directory_entry& e : fs::directory_iterator(door.dir())) {
     const std::string name = e.path().filename().string();
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MSG") == 0)
