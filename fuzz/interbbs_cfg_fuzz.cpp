@@ -1,7 +1,8 @@
 // INTERBBS.CFG from the fuzzer's bytes, read as the door reads it at start-up. The first byte
 // chooses this BBS's own address (some in the file's usual examples, one empty). What must hold:
 // the read succeeds, never changes the file, builds a table whose addresses and names keep
-// their fields, a host list of bounded length, and BBS names within their width for any number.
+// their fields, a host list of bounded length, no membership without an address of its own,
+// and BBS names within their width for any number.
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(node.address.size() <= kAddressChars, "node address within its field");
     FUZZ_CHECK(node.name.size() <= 20, "node name within its field");
   }
-  FUZZ_CHECK(league::ownNumber >= 0, "own number not negative");
+  // The own number is any 16-bit number the file gives (a negative one too); without an
+  // address of its own this BBS is no member.
+  if (doorSettings.thisBbsAddress.empty()) FUZZ_CHECK(league::ownNumber == 0, "no address, no member");
   for (int number : {0, 1, -1, 256, 32767, -32768, INT_MAX, INT_MIN, static_cast<int>(league::ownNumber)})
     FUZZ_CHECK(league::leagueBbsName(number).size() <= 40, "BBS name within its width");
   reset();

@@ -173,6 +173,18 @@ TEST_F(LeagueConfig, OverlongLinesAndValuesAreCut) {
   EXPECT_EQ(nodes()[2].name, std::string(20, 'x'));
 }
 
+// A negative number in this BBS's own block (a fuzz run met one, which the target had taken
+// for a fault) is kept as written, like any other number that has no routing table place.
+TEST_F(LeagueConfig, ANegativeOwnNumberIsKeptAsWritten) {
+  read("LinkWith 1:100/200\nLinkName Home Board\nLinkNumber -3\nLinkHost 1\n"
+       "LinkWith 1:100/1\nLinkNumber 1\nLinkHost -3\n");
+  EXPECT_EQ(league::ownNumber, -3);
+  EXPECT_EQ(league::ownHostList, "1");
+  ASSERT_EQ(nodes().size(), 2u);
+  EXPECT_TRUE(nodes()[1].linked);
+  EXPECT_EQ(league::leagueBbsName(-3), "Test BBS");
+}
+
 TEST_F(LeagueConfig, BbsNamesByNumber) {
   read("LinkWith 1:100/200\nLinkName Home Board\nLinkNumber 3\n"
        "LinkWith 1:100/1\nLinkName Coordinator\nLinkNumber 1\n");
