@@ -68,7 +68,10 @@ wait
 failed=()
 for t in "${targets[@]}"; do
   if [ "$(cat "build-fuzz/findings/$t.rc" 2>/dev/null)" = 0 ]; then
-    echo "$t: $(grep -E '^stat::number_of_executed_units' "build-fuzz/findings/$t.log" | awk '{print $2}') runs in ${seconds}s"
+    # The final count; in fork mode the last progress line holds the sum of all processes.
+    runs=$(grep -E '^stat::number_of_executed_units' "build-fuzz/findings/$t.log" | awk '{print $2}')
+    [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "build-fuzz/findings/$t.log" | tail -n 1 | tr -d '#')
+    echo "$t: ${runs:-?} runs in ${seconds}s"
   else
     tail -n 60 "build-fuzz/findings/$t.log" >&2
     failed+=("$t")
