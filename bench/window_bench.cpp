@@ -22,7 +22,6 @@
 #include "../tests/game/game_door.cpp"
 #include "../tests/support/byte_floor.cpp"
 #include "../tests/support/door_harness.cpp"
-#include "../tests/support/sent_text.cpp"
 #include "../tests/support/step_watch.cpp"
 
 namespace {

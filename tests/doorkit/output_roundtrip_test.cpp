@@ -7,7 +7,7 @@
 
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"
-#include "support/sent_text.h"
+#include "screens/shown_text.h"
 
 using namespace od;
 
@@ -327,7 +327,7 @@ TEST(OutputRoundTrip, AComposedWindowShowsTheSameForFewerBytes) {
     EXPECT_EQ(composed.screen.currentAttr(), plain.screen.currentAttr());
     EXPECT_LT(composed.sent.size(), plain.sent.size());
     if (avatar) continue;  // its moves are not ANSI's
-    const std::string text = sentText(composed.sent);
+    const std::string text = shownText(composed.sent);
     EXPECT_NE(text.find("That requires moving 11 cards.  You could only move 10."), std::string::npos) << text;
     EXPECT_LT(text.find("Make your choice"), text.find("That requires")) << "row by row";
   }

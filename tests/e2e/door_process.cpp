@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/sent_text.h"
+#include "screens/shown_text.h"
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
   std::vector<std::string> argv{KESTROVA_BINARY};
@@ -77,9 +77,9 @@ bool DoorProcess::readSome(int timeoutMs) {
   return true;
 }
 
-// The text since the mark, read as sentText reads it.
+// The text since the mark, read as shownText reads it.
 bool DoorProcess::seen(const std::string& text) const {
-  return sentText(std::string_view(output_).substr(std::min(from_, output_.size()))).find(text) != std::string::npos;
+  return shownText(std::string_view(output_).substr(std::min(from_, output_.size()))).find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

@@ -5,7 +5,7 @@
 #include "doorkit/od.h"
 #include "game/tournament_play.h"
 #include "players/player_file.h"
-#include "support/sent_text.h"
+#include "screens/shown_text.h"
 
 GameDoor::GameDoor(CallerOptions options) : door(options), player(players::currentPlayer) {
   player = emptyPlayerRecord();
@@ -28,7 +28,7 @@ void GameDoor::play(const std::string& keys) {
   door.run([] { game::playTournamentGames(); });
 }
 
-std::string GameDoor::text() const { return sentText(door.sent()); }
+std::string GameDoor::text() const { return shownText(door.sent()); }
 
 int GameDoor::count(const std::string& needle) const {
   std::string all = text();
