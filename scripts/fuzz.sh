@@ -10,7 +10,8 @@
 # about the seconds given times the number of targets over the processors.
 #
 # Each run starts from the target's seed corpus in fuzz/corpus/<target>/ and keeps what it finds
-# in build-fuzz/corpus/<target>/, so a longer run goes on from there; the seed corpus in the
+# in build-fuzz/corpus/<target>/, so a longer run goes on from there (KESTROVA_FUZZ_SEEDS_ONLY=1,
+# below, starts from the seeds alone); the seed corpus in the
 # repository is never written. A crash or a failed property fails the script and leaves the
 # input in build-fuzz/findings/ and the run's output in build-fuzz/findings/<target>.log.
 set -euo pipefail
@@ -40,16 +41,25 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
 
+# KESTROVA_FUZZ_SEEDS_ONLY=1 (the test command sets it) starts every run from the seed corpus
+# alone, in an emptied folder, so that a brief run costs the same however long earlier runs
+# were (libFuzzer first runs every unit of the corpus, whatever the time given).
+corpus=build-fuzz/corpus
+if [ "${KESTROVA_FUZZ_SEEDS_ONLY:-}" = 1 ]; then
+  corpus=build-fuzz/corpus-seeds
+  rm -rf "$corpus"
+fi
+
 mkdir -p build-fuzz/findings
 run_one() {
   local t=$1 rc=0
   shift
-  mkdir -p "build-fuzz/corpus/$t"
+  mkdir -p "$corpus/$t"
   # A property check aborts; libFuzzer reports it as a crash and keeps the input. The outer
   # time-out stops a run that libFuzzer itself could not end.
   timeout --kill-after=30 $((seconds + 120)) "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" \
     -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/findings/$t-" "$@" \
-    "build-fuzz/corpus/$t" "fuzz/corpus/$t" > "build-fuzz/findings/$t.log" 2>&1 || rc=$?
+    "$corpus/$t" "fuzz/corpus/$t" > "build-fuzz/findings/$t.log" 2>&1 || rc=$?
   echo "$rc" > "build-fuzz/findings/$t.rc"
 }
 

@@ -12,7 +12,7 @@ bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
 # Every fuzz target a few seconds from its seed corpus (clang, in build-fuzz).
-bash scripts/fuzz.sh all 5
+KESTROVA_FUZZ_SEEDS_ONLY=1 bash scripts/fuzz.sh all 5
 
 bash scripts/build.sh build-asan -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600)
