@@ -15,19 +15,28 @@
 #include "screens/shown_text.h"
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
+  // Everything the child needs is made before the fork: tests start doors from several threads,
+  // and a child of a threaded program may not allocate before exec (another thread may have held
+  // the allocator's lock at the fork, and the child would wait for it forever).
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LANG=", 5) != 0) env.emplace_back(*e);
+  if (channel == Channel::Pty) env.emplace_back("LANG=C");
+  std::vector<char*> cenv;
+  for (std::string& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
   if (channel == Channel::Pty) {
     int master = -1;
     struct winsize size{25, 80, 0, 0};
     pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ == 0) {
       if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      ::setenv("LANG", "C", 1);
-      ::execv(cargv[0], cargv.data());
+      ::execve(cargv[0], cargv.data(), cenv.data());
       ::_exit(121);
     }
     fd_ = master;
@@ -50,10 +59,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       ::dup2(devnull, 0);
       ::dup2(devnull, 1);
       if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      ::execv(cargv[0], cargv.data());
+      ::execve(cargv[0], cargv.data(), cenv.data());
       ::_exit(121);
     }
     ::close(pair[1]);
