@@ -70,7 +70,7 @@ std::string describeSearch() {
 }
 
 std::string baseNameOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

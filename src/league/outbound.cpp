@@ -6,7 +6,6 @@
 #include "league/outbound.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -168,7 +167,7 @@ std::vector<platform::ArchiveEntry> takeOutFiles() {
     bool read = false;
     if (const long size = platform::descriptorSize(fd); size >= 0) {
       bytes.resize(static_cast<std::size_t>(size));
-      read = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+      read = platform::readAt(fd, 0, bytes.data(), bytes.size());
     }
     if (read && platform::removeFile(path)) taken.push_back({name, std::move(bytes)});
     platform::closeDescriptor(fd);
@@ -288,7 +287,7 @@ void exportPlayers() {
   }
   // A player file left behind by a packet that could not be made is overwritten, not added to.
   written = written && std::fflush(out) == 0 &&
-            ::ftruncate(::fileno(out), static_cast<off_t>(exported * static_cast<long>(kPlayerRecordSize))) == 0;
+            platform::truncateDescriptor(::fileno(out), exported * static_cast<long>(kPlayerRecordSize));
   if (std::fclose(out) != 0) written = false;
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", outPath.c_str());

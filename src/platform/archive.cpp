@@ -2,6 +2,7 @@
 #include "platform/archive.h"
 
 #include "platform/dir_search.h"
+#include "platform/file_moves.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace platform {
@@ -37,9 +39,10 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
+// A link is not followed: only a plain file goes into an archive.
 bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
 // An archive open for writing, discarded unless closed successfully.
@@ -82,12 +85,6 @@ bool matchesAny(const std::vector<std::string>& patterns, std::string_view name)
   return false;
 }
 
-mode_t creationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -111,13 +108,12 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     return EntryOutcome::Refused;
   }
   std::string temp = destDir + ".ksunzipXXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = createUniqueFile(temp);
   if (fd < 0) {
     error = std::strerror(errno);
     zip_fclose(entry);
     return EntryOutcome::Refused;
   }
-  ::fchmod(fd, creationMode());
   std::vector<char> buffer(kChunkBytes);
   std::uint64_t size = 0;
   EntryOutcome outcome = EntryOutcome::Written;
@@ -151,7 +147,7 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
   }
-  if (outcome == EntryOutcome::Written && ::rename(temp.c_str(), dest.c_str()) != 0) {
+  if (outcome == EntryOutcome::Written && !replaceByRename(temp, dest)) {
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
   }

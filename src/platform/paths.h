@@ -16,6 +16,10 @@ const std::string& doorDir();
 // doorDir() + name, with '\' turned into '/'.
 std::string doorPath(std::string_view name);
 
+// Where the last directory separator of path is ('/'; on Windows also '\\' and a drive's ':'),
+// std::string::npos when it has none: the name starts after it.
+std::size_t lastSeparator(std::string_view path);
+
 bool fileExists(const std::string& path);
 bool directoryExists(const std::string& path);
 bool makeDirectory(const std::string& path);

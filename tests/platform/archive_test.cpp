@@ -1,5 +1,6 @@
 // The packet archive module: round trips with Info-ZIP, DOS wildcards, and archives from other
 // machines that try to write outside the target folder or unpack to more than allowed.
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,8 +22,7 @@ namespace {
 class Archive : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-zip-XXXXXX";
-    root = std::string(::mkdtemp(pattern)) + "/";
+    root = makeTempDir("kestrova-zip-") + "/";
     fs::create_directories(root + "out");
     fs::create_directories(root + "in");
   }
@@ -41,7 +41,7 @@ class Archive : public testing::Test {
   void makeZip(const std::string& name, const ZipEntries& entries) const { ASSERT_TRUE(::makeZip(root + name, entries)); }
   std::vector<std::string> filesUnder(const std::string& dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(root + dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::recursive_directory_iterator(root + dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -1,5 +1,6 @@
 // Whole-file replacement through a temporary file: readers see the old file or the new one,
 // never a part, and a failed write leaves the old file and no temporary file behind.
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,8 +20,7 @@ namespace {
 class AtomicReplace : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-replace-XXXXXX";
-    dir = ::mkdtemp(pattern);
+    dir = makeTempDir("kestrova-replace-");
     path = dir + "/ZAB_KS.CFG";
   }
   void TearDown() override {

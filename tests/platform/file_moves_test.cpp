@@ -1,4 +1,5 @@
 // Renaming without replacing, and telling whether an open file still has its name.
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,8 +18,7 @@ namespace {
 class FileMoves : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-moves-XXXXXX";
-    dir_ = std::string(::mkdtemp(pattern)) + "/";
+    dir_ = makeTempDir("kestrova-moves-") + "/";
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const char* name) const { return dir_ + name; }

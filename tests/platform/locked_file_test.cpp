@@ -1,5 +1,6 @@
 // Sharing modes on the door's files: which opens conflict, what counts as busy and what as a
 // real failure, and that a conflicting open leaves the file alone.
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,8 +25,7 @@ using platform::ShareMode;
 class LockedFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-lock-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
+    dir_ = makeTempDir("kestrova-lock-");
     path_ = dir_ + "/PLAYER.DAT";
   }
   void TearDown() override {

@@ -19,7 +19,7 @@ TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
 TEST(Paths, FindsFilesIgnoringCaseAndPrefersTheExactName) {
   fs::path dir = fs::temp_directory_path() / ("kestrova-paths-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::FILE* f = std::fopen((dir / "door32.sys").c_str(), "w");
+  std::FILE* f = std::fopen((dir / "door32.sys").string().c_str(), "w");
   std::fclose(f);
   EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR32.SYS"), (dir / "door32.sys").string());
   EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR.SYS"), "");

@@ -1,5 +1,6 @@
 // The zabart command as a sysop runs it: build a library from screen files, list it, take a
 // screen back out byte for byte, and refuse sources it cannot store without writing anything.
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 
 struct ToolDir {
   ToolDir() {
-    char pattern[] = "/tmp/kestrova-zabart-XXXXXX";
-    dir = ::mkdtemp(pattern);
+    dir = makeTempDir("kestrova-zabart-");
   }
   ~ToolDir() {
     std::error_code ignored;

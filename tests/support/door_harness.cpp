@@ -8,12 +8,20 @@
 
 #include "doorkit/session.h"
 #include "platform/paths.h"
+#include "support/temp_dir.h"
+
+std::string DoorHarness::path(const std::string& name) const {
+  const char separator = dir_.empty() ? '/' : dir_.back();
+  std::string formed = dir_;
+  for (char c : name) formed.push_back(c == '/' || c == '\\' ? separator : c);
+  return formed;
+}
 
 DoorHarness::DoorHarness(CallerOptions options) {
-  char pattern[] = "/tmp/kestrova-test-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  dir_ = std::string(made ? made : "/tmp") + "/";
+  dir_ = makeTempDir("kestrova-test-") + "/";
   platform::setDoorDir(dir_);
+  // The door directory as the door itself names it ('\\' on Windows), so paths compare equal.
+  dir_ = platform::doorDir();
   platform::setClock(&clock_);
   od::kit::resetSession();
   od::kit::setExitThrows(true);

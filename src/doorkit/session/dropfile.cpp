@@ -111,14 +111,14 @@ bool sameNameNoCase(std::string_view name, std::string_view wanted) {
 }
 
 std::string baseName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string dirName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return path.substr(0, slash + 1);
 }
 
 std::string dorinfoName(int node) {
