@@ -18,6 +18,7 @@
 
 #include "common/identity.h"
 #include "doorkit/od.h"
+#include "platform/clock.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "common/share_open.h"
@@ -167,51 +168,123 @@ void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
   }
 }
 
-namespace {
+PlayerFileBatch::~PlayerFileBatch() { release(); }
 
-// The player file for a change of records: opened exclusively, or the run ends as for a write.
-std::FILE* openPlayerFileForChange() {
+bool PlayerFileBatch::release() {
+  // A failed write closes the file itself.
+  if (file_ && flush()) std::fclose(file_);
+  file_ = nullptr;
+  pending_.clear();
+  return !failed_;
+}
+
+// The file held, opened at need; a hold that has lasted its time is let go first, with a pause
+// longer than the retry loop's, so that a node waiting for the file gets its turn in between.
+std::FILE* PlayerFileBatch::hold(bool create) {
+  const std::int64_t now = platform::clock().nowMilliseconds();
+  if (file_ && now - heldSince_ >= kHoldMs) {
+    release();
+    common::pause(kLetInMs);
+  }
+  if (file_) return file_;
   const std::string path = playerFilePath();
-  std::FILE* file = nfopen(path, Share::DenyAll);
-  if (!file) {
+  if (!create && !platform::fileExists(path)) return nullptr;
+  // Without create the file is opened as it is: a reset that removes it in the meantime leaves
+  // no empty player file behind.
+  const int fd = common::nopen(path, create ? O_RDWR | O_CREAT : O_RDWR);
+  if (fd < 0) {
+    if (!create && !platform::fileExists(path)) return nullptr;
     od::_od_printf("`bright red`ERROR OPENING %s\n\r", path.c_str());
     logLine("ERROR Opening: %s", path.c_str());
     od::od_exit(1, false);
   }
-  return file;
+  file_ = platform::streamOnDescriptor(fd, "r+b");
+  if (!file_) {
+    platform::closeDescriptor(fd);
+    return nullptr;
+  }
+  const long size = fileSize(file_);
+  storedRecords_ = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
+  records_ = storedRecords_;
+  heldSince_ = platform::clock().nowMilliseconds();
+  return file_;
 }
 
-// Writes one record image at recordNo of the open file and closes it; false (shown and logged)
-// when any of it failed.
-bool writeImageAndClose(std::FILE* file, const PlayerRecord& record, int recordNo) {
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(record, bytes);
-  bool written = std::fseek(file, recordOffset(recordNo), SEEK_SET) == 0 &&
-                 std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  if (std::fclose(file) != 0) written = false;
+// Writes count records from first and pushes them to the file; false (shown and logged) when any
+// of it failed, so a full disk never passes for records written.
+bool PlayerFileBatch::writeSpan(long first, const std::uint8_t* bytes, std::size_t count) {
+  const std::size_t size = count * kPlayerRecordSize;
+  const bool written = std::fseek(file_, recordOffset(static_cast<int>(first)), SEEK_SET) == 0 &&
+                       std::fwrite(bytes, 1, size, file_) == size && std::fflush(file_) == 0;
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", playerFilePath().c_str());
     logLine("ERROR Writing: %s", playerFilePath().c_str());
+    failed_ = true;
   }
   return written;
 }
 
-}  // namespace
+// The waiting records go out in position order. Records close together go in one write, the
+// stored records between them read and written back unchanged (nobody else writes while the file
+// is held); records far apart go one run at a time.
+bool PlayerFileBatch::flush() {
+  if (pending_.empty()) return true;
+  constexpr int kGapRecords = 16;  // about a disk block either way: cheaper to rewrite than to seek
+  bool ok = true;
+  std::vector<std::uint8_t> span;
+  auto it = pending_.begin();
+  while (it != pending_.end()) {
+    const int first = it->first;
+    int last = first;
+    auto end = std::next(it);
+    while (end != pending_.end() && end->first - last <= kGapRecords) last = (end++)->first;
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    span.assign(count * kPlayerRecordSize, 0);
+    // Positions between waiting records that are not waiting themselves lie in the file.
+    if (count > static_cast<std::size_t>(std::distance(it, end))) {
+      const long storedEnd = std::min<long>(last + 1, storedRecords_);
+      const std::size_t want = static_cast<std::size_t>(storedEnd - first) * kPlayerRecordSize;
+      if (std::fseek(file_, recordOffset(first), SEEK_SET) != 0 || std::fread(span.data(), 1, want, file_) != want) {
+        // Without the records between, each run goes alone.
+        for (auto one = it; one != end; ++one) ok = writeSpan(one->first, one->second.data(), 1) && ok;
+        it = end;
+        continue;
+      }
+    }
+    for (auto one = it; one != end; ++one)
+      std::memcpy(span.data() + static_cast<std::size_t>(one->first - first) * kPlayerRecordSize, one->second.data(),
+                  kPlayerRecordSize);
+    ok = writeSpan(first, span.data(), count) && ok;
+    it = end;
+  }
+  pending_.clear();
+  storedRecords_ = std::max(storedRecords_, records_);
+  if (!ok) {
+    // The stream's state is unknown now; the next change opens afresh.
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  return ok;
+}
 
-AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
-  storeDayIfMissing();
+AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
+  if (!dayStored_) {
+    storeDayIfMissing();
+    dayStored_ = true;
+  }
   AppendOutcome outcome;
-  std::FILE* file = openPlayerFileForChange();
-  const long size = fileSize(file);
-  const long wholeRecords = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
+  std::FILE* file = hold(true);
+  if (!file) return outcome;
   if (clash) {
+    // The search reads the file, so what waits goes there first.
+    if (!flush() || !(file = hold(true))) return outcome;
     std::vector<std::uint8_t> block(kRecordsPerBlock * kPlayerRecordSize);
     std::fseek(file, 0, SEEK_SET);
-    for (long position = 0; position < wholeRecords && outcome.clashAt < 0;) {
+    for (long position = 0; position < storedRecords_ && outcome.clashAt < 0;) {
       const std::size_t got = std::fread(block.data(), 1, block.size(), file);
       const std::size_t records = got / kPlayerRecordSize;
       if (records == 0) break;
-      for (std::size_t i = 0; i < records && position < wholeRecords; ++i, ++position) {
+      for (std::size_t i = 0; i < records && position < storedRecords_; ++i, ++position) {
         const std::uint8_t* image = block.data() + i * kPlayerRecordSize;
         if (isDeletedHandle(reinterpret_cast<const char*>(image + kHandleAt), sizeof PlayerRecord::handle)) continue;
         if (clash(decodePlayerRecord(image))) {
@@ -221,47 +294,47 @@ AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(
       }
     }
   }
-  if (outcome.clashAt >= 0) {
-    std::fclose(file);
-    return outcome;
-  }
-  if (wholeRecords > INT16_MAX) {
-    std::fclose(file);
+  if (outcome.clashAt >= 0) return outcome;
+  if (records_ > INT16_MAX) {
     outcome.full = true;
     return outcome;
   }
-  record.recordNo = static_cast<std::int16_t>(wholeRecords);
-  if (writeImageAndClose(file, record, record.recordNo)) outcome.recordNo = record.recordNo;
+  record.recordNo = static_cast<std::int16_t>(records_);
+  encodePlayerRecord(record, pending_[static_cast<int>(records_)].data());
+  outcome.recordNo = static_cast<int>(records_++);
+  if (pending_.size() >= kMaxPending) flush();
+  return outcome;
+}
+
+bool PlayerFileBatch::update(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
+  if (recordNo < 0) return false;
+  std::FILE* file = hold(false);
+  if (!file) return false;
+  Image bytes;
+  if (const auto waiting = pending_.find(recordNo); waiting != pending_.end()) {
+    bytes = waiting->second;
+  } else if (recordNo >= storedRecords_ || std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 ||
+             std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    return false;
+  }
+  PlayerRecord record = decodePlayerRecord(bytes.data());
+  if (!change(record)) return false;
+  encodePlayerRecord(record, pending_[recordNo].data());
+  if (pending_.size() >= kMaxPending) flush();
+  return true;
+}
+
+AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
+  PlayerFileBatch batch;
+  AppendOutcome outcome = batch.append(record, clash);
+  if (!batch.release()) outcome.recordNo = -1;
   return outcome;
 }
 
 bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
-  if (recordNo < 0 || !platform::fileExists(playerFilePath())) return false;
-  // Opened without creating it: a reset that removes the file in the meantime leaves no empty
-  // player file behind.
-  const int fd = common::nopen(playerFilePath(), O_RDWR);
-  if (fd < 0) {
-    if (!platform::fileExists(playerFilePath())) return false;
-    od::_od_printf("`bright red`ERROR OPENING %s\n\r", playerFilePath().c_str());
-    logLine("ERROR Opening: %s", playerFilePath().c_str());
-    od::od_exit(1, false);
-  }
-  std::FILE* file = platform::streamOnDescriptor(fd, "r+b");
-  if (!file) {
-    platform::closeDescriptor(fd);
-    return false;
-  }
-  std::uint8_t bytes[kPlayerRecordSize];
-  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
-    std::fclose(file);
-    return false;
-  }
-  PlayerRecord record = decodePlayerRecord(bytes);
-  if (!change(record)) {
-    std::fclose(file);
-    return false;
-  }
-  return writeImageAndClose(file, record, recordNo);
+  PlayerFileBatch batch;
+  const bool changed = batch.update(recordNo, change);
+  return batch.release() && changed;
 }
 
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {
