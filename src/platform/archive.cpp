@@ -3,6 +3,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/file_moves.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,12 +31,12 @@ std::string upperCase(std::string_view name) {
 }
 
 std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string withSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  if (!dir.empty() && lastSeparator(dir) != dir.size() - 1) dir.push_back('/');
   return dir;
 }
 

@@ -1,6 +1,5 @@
 // The packet archive module: round trips with Info-ZIP, DOS wildcards, and archives from other
 // machines that try to write outside the target folder or unpack to more than allowed.
-#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/dir_search.h"
 #include "platform/archive_maker.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,5 @@
 // Whole-file replacement through a temporary file: readers see the old file or the new one,
 // never a part, and a failed write leaves the old file and no temporary file behind.
-#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "platform/atomic_replace.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,5 @@
 // Sharing modes on the door's files: which opens conflict, what counts as busy and what as a
 // real failure, and that a conflicting open leaves the file alone.
-#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "platform/locked_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 
 TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
   platform::setDoorDir("door");
-  EXPECT_EQ(platform::doorPath("OUT\\ZAB_KS_P.DAT"), "door/OUT/ZAB_KS_P.DAT");
+  // The system's separator: the one that setDoorDir put at the end.
+  const char separator = platform::doorDir().back();
+  EXPECT_TRUE(separator == '/' || separator == '\\');
+  EXPECT_EQ(platform::doorPath("OUT\\ZAB_KS_P.DAT"), std::string("door") + separator + "OUT" + separator + "ZAB_KS_P.DAT");
   platform::setDoorDir("");
   EXPECT_EQ(platform::doorPath("PLAYER.DAT"), "PLAYER.DAT");
 }

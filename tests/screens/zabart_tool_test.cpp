@@ -1,6 +1,5 @@
 // The zabart command as a sysop runs it: build a library from screen files, list it, take a
 // screen back out byte for byte, and refuse sources it cannot store without writing anything.
-#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/temp_dir.h"
 
 namespace {
 

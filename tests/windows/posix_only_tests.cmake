@@ -14,6 +14,8 @@ set(KESTROVA_POSIX_ONLY_TESTS
   tests/common/share_open_test.cpp
   tests/messages/message_append_test.cpp
   tests/league/day_advance_test.cpp
+  # also setrlimit() for a disk that fills up during a merge
+  tests/league/inbound_test.cpp
   # The locale comes from LC_ALL/LC_CTYPE/LANG, set with setenv(); the Windows console is
   # never taken as UTF-8.
   tests/platform/locale_test.cpp
@@ -23,3 +25,31 @@ set(KESTROVA_POSIX_ONLY_TESTS
 foreach(excluded ${KESTROVA_POSIX_ONLY_TESTS})
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/${excluded}")
 endforeach()
+
+# Single cases of the files that do run, left out under Wine with --gtest_filter, each for its
+# reason.
+set(KESTROVA_POSIX_ONLY_CASES
+  # A sysop's screen file named NUL.ASC: on Windows that name is the NUL device.
+  RobustScreenShow.HugeAndEndlessScreenFiles
+  # POSIX locks are advisory: a deny-none open and a plain reader get past a held lock. Windows'
+  # own sharing keeps them out (tests/windows/sharing_test.cpp holds the Windows table).
+  LockedFile.SharingModesKeepOutWhatTheyDeny
+  LockedFile.BusyOpenDoesNotTruncateTheHoldersFile
+  # Wine's file identities (GetFileInformationByHandle) do not follow a rename of an open file.
+  FileMoves.AnOpenFileLosesItsNameWhenRenamedOrReplaced
+  # msvcrt's _fdopen does not check the descriptor's access against the mode.
+  DescriptorIo.WriteAtReplacesBytesInPlaceAndTheStreamSeesTheSize
+  # POSIX permission bits and owners.
+  AtomicReplace.NewContentsUnderTheOldPermissionsWhileOpenReadersKeepTheOldFile
+  AtomicReplace.ANewFileGetsTheUsualMode
+  # Run Info-ZIP's zip and unzip through a shell.
+  Archive.WritesWhatUnzipTestsAndReplacesEntriesByName
+  Archive.ExtractsWhatInfoZipMadeByWildcardIgnoringCaseWithExclusions
+  # Symbolic links, which Wine cannot make.
+  Archive.ALinkPlantedUnderTheTargetNameIsReplacedNotFollowed
+  NewDay.ADateFileThatCannotBeWrittenIsReported
+  # The Windows file system finds a name in any case and gives it back as it was asked for.
+  DropFile.FoundIgnoringCaseInOrder
+)
+list(JOIN KESTROVA_POSIX_ONLY_CASES ":" KESTROVA_POSIX_ONLY_FILTER)
+set(KESTROVA_POSIX_ONLY_FILTER "-${KESTROVA_POSIX_ONLY_FILTER}")
