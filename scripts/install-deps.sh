@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: those that build the door, and with --tests also
 # those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser, Node.js and
-# the terminal emulator one test replays the door's bytes into).
+# the terminal emulator one test replays the door's bytes into, and Wine with its 32-bit half for
+# the Windows build's tests: the i386 architecture is added for it).
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -21,10 +22,19 @@ if $tests; then
   command -v node >/dev/null 2>&1 || missing+=(nodejs)
   command -v npm >/dev/null 2>&1 || missing+=(npm)
 fi
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if $tests; then
+  # wine32 is an i386 package; its architecture must be known before the package lists are read.
+  for p in wine wine32:i386; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   export DEBIAN_FRONTEND=noninteractive
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in one with
-# AddressSanitizer and UBSan. Fails when any test fails.
+# AddressSanitizer and UBSan; then cross-builds the Windows door (ZAB_KS32.EXE) and runs its unit
+# tests under Wine. Fails when any test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -13,4 +14,16 @@ bash scripts/build.sh build
 
 bash scripts/build.sh build-asan -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# The Windows door and its unit tests under Wine, in a Wine prefix of this run's own (Wine's first
+# start makes it); every Wine run is bounded in time.
+bash scripts/build-windows.sh build-windows
+wine_prefix=$(mktemp -d)
+export WINEPREFIX=$wine_prefix WINEDEBUG=-all
+stop_wine() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$wine_prefix"
+}
+trap stop_wine EXIT
+timeout 300 wineboot -i >/dev/null 2>&1
+(cd build-windows && ctest --output-on-failure --timeout 600)
 echo "All tests passed."

@@ -9,11 +9,61 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <netinet/in.h>
+
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// A Linux path as Wine's Z: drive names it.
+std::string wineName(const std::string& path) {
+  std::string name = "Z:";
+  for (char c : path) name.push_back(c == '/' ? '\\' : c);
+  if (name.size() > 2 && name.back() == '\\') name.pop_back();
+  return name;
+}
+
+}  // namespace
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
+  if (channel == Channel::WineSocket) {
+    const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
+    const std::string windows = build ? build : "";
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine", windows + "/door32_launcher.exe",
+                                   std::to_string(ntohs(address.sin_port)), wineName(doorDir),
+                                   wineName(windows + "/ZAB_KS32.EXE")};
+    for (const std::string& a : args) wargv.push_back(a);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(listener);
+      int devnull = ::open("/dev/null", O_RDWR);
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 1);
+      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
+      std::vector<char*> cargv;
+      for (std::string& a : wargv) cargv.push_back(a.data());
+      cargv.push_back(nullptr);
+      ::execvp(cargv[0], cargv.data());
+      ::_exit(121);
+    }
+    // Wine's first start in a fresh prefix takes a while: up to a minute for the call.
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 60000) == 1) fd_ = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    return;
+  }
   if (channel == Channel::Pty) {
     int master = -1;
     struct winsize size{25, 80, 0, 0};

@@ -9,7 +9,9 @@
 
 class DoorProcess {
  public:
-  enum class Channel { Pty, Socket };
+  // WineSocket: ZAB_KS32.EXE under Wine, started by tests/wine/door32_launcher.exe on a TCP
+  // connection to this process (KESTROVA_WINDOWS_BUILD names the Windows build directory).
+  enum class Channel { Pty, Socket, WineSocket };
 
   // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
   // number is put in place of every "{socket}" in the arguments and in the files written before
