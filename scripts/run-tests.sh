@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in one with
-# AddressSanitizer and UBSan; then cross-builds the Windows door (ZAB_KS32.EXE) and runs its unit
-# tests under Wine. Fails when any test fails.
+# AddressSanitizer and UBSan; then cross-builds the Windows door (ZAB_KS32.EXE), runs its unit
+# tests under Wine and plays a game that it saves on with the Linux door. Fails when any test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -26,4 +26,6 @@ stop_wine() {
 trap stop_wine EXIT
 timeout 300 wineboot -i >/dev/null 2>&1
 (cd build-windows && ctest --output-on-failure --timeout 600)
+# One game on both builds: saved by ZAB_KS32.EXE under Wine, continued by the Linux door.
+KESTROVA_WINDOWS_BUILD="$top/build-windows" timeout 600 build/kestrova_wine_tests
 echo "All tests passed."

@@ -11,7 +11,12 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/handles_win.h"
@@ -89,6 +94,46 @@ long takePending(unsigned char* buffer, std::size_t size) {
   return static_cast<long>(n);
 }
 
+// A pipe that cannot be peeked at (Wine's view of a POSIX pipe says ERROR_NOT_SUPPORTED) is
+// read by a thread of its own: its blocking reads fill a buffer that the waits look at.
+struct PipeReader {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::string pending;
+  bool gone = false;
+};
+
+PipeReader& readerFor(HANDLE handle) {
+  static std::mutex mapMutex;
+  static std::map<HANDLE, std::shared_ptr<PipeReader>> readers;
+  std::lock_guard<std::mutex> lock(mapMutex);
+  std::shared_ptr<PipeReader>& reader = readers[handle];
+  if (!reader) {
+    reader = std::make_shared<PipeReader>();
+    std::thread([handle, r = reader] {
+      char chunk[4096];
+      for (;;) {
+        DWORD got = 0;
+        const bool ok = ::ReadFile(handle, chunk, sizeof chunk, &got, nullptr) && got > 0;
+        std::lock_guard<std::mutex> held(r->mutex);
+        if (!ok) {
+          r->gone = true;
+          r->arrived.notify_all();
+          return;
+        }
+        r->pending.append(chunk, got);
+        r->arrived.notify_all();
+      }
+    }).detach();
+  }
+  return *reader;
+}
+
+bool peekable(HANDLE handle) {
+  DWORD available = 0;
+  return ::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || ::GetLastError() != ERROR_NOT_SUPPORTED;
+}
+
 // Waits up to timeoutMs (negative: for ever) until ready() is true, the line is gone (ready
 // sets gone) or the hang-up event fires; polls in short slices where Windows offers no wait.
 template <typename Ready>
@@ -125,6 +170,24 @@ long readSocket(int fd, unsigned char* buffer, std::size_t size, int timeoutMs) 
   return got;
 }
 
+long readThroughThread(HANDLE handle, unsigned char* buffer, std::size_t size, int timeoutMs) {
+  PipeReader& reader = readerFor(handle);
+  std::unique_lock<std::mutex> lock(reader.mutex);
+  waitFor(timeoutMs, [&](int sliceMs) {
+    if (sliceMs > 0)
+      reader.arrived.wait_for(lock, std::chrono::milliseconds(sliceMs),
+                              [&] { return !reader.pending.empty() || reader.gone; });
+    return !reader.pending.empty() || reader.gone;
+  });
+  if (!reader.pending.empty()) {
+    const std::size_t n = reader.pending.size() < size ? reader.pending.size() : size;
+    reader.pending.copy(reinterpret_cast<char*>(buffer), n);
+    reader.pending.erase(0, n);
+    return static_cast<long>(n);
+  }
+  return reader.gone ? kChannelHangUp : 0;
+}
+
 long readHandle(HANDLE handle, unsigned char* buffer, std::size_t size, int timeoutMs) {
   if (isConsole(handle)) {
     bool gone = false;
@@ -137,6 +200,8 @@ long readHandle(HANDLE handle, unsigned char* buffer, std::size_t size, int time
     if (!g_consolePending.empty()) return takePending(buffer, size);
     return gone ? kChannelHangUp : 0;
   }
+  if (::GetFileType(handle) == FILE_TYPE_PIPE && !peekable(handle))
+    return readThroughThread(handle, buffer, size, timeoutMs);
   if (::GetFileType(handle) == FILE_TYPE_PIPE) {
     bool gone = false;
     const bool readable = waitFor(timeoutMs, [&](int sliceMs) {
@@ -173,6 +238,11 @@ bool inputWaiting(int fd) {
   HANDLE handle = static_cast<HANDLE>(win::handleOf(fd));
   if (!handle) return true;
   if (isConsole(handle)) return !drainConsole(handle) || !g_consolePending.empty();
+  if (::GetFileType(handle) == FILE_TYPE_PIPE && !peekable(handle)) {
+    PipeReader& reader = readerFor(handle);
+    std::lock_guard<std::mutex> lock(reader.mutex);
+    return !reader.pending.empty() || reader.gone;
+  }
   if (::GetFileType(handle) == FILE_TYPE_PIPE) {
     DWORD available = 0;
     return !::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0;

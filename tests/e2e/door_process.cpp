@@ -9,8 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <netinet/in.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,39 +28,26 @@ std::string wineName(const std::string& path) {
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  if (channel == Channel::WineSocket) {
+  if (channel == Channel::WineLocal) {
+    wine_ = true;
     const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
-    const std::string windows = build ? build : "";
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
-    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine", windows + "/door32_launcher.exe",
-                                   std::to_string(ntohs(address.sin_port)), wineName(doorDir),
-                                   wineName(windows + "/ZAB_KS32.EXE")};
+    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine", wineName(std::string(build ? build : "") + "/ZAB_KS32.EXE")};
     for (const std::string& a : args) wargv.push_back(a);
-    pid_ = ::fork();
+    // In a pseudo-terminal, Wine gives the program a console on it: the sysop's console.
+    int master = -1;
+    struct winsize size{25, 80, 0, 0};
+    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      ::close(listener);
-      int devnull = ::open("/dev/null", O_RDWR);
-      ::dup2(devnull, 0);
-      ::dup2(devnull, 1);
       if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
       std::vector<char*> cargv;
       for (std::string& a : wargv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
+      ::setenv("LANG", "C", 1);
       ::execvp(cargv[0], cargv.data());
       ::_exit(121);
     }
-    // Wine's first start in a fresh prefix takes a while: up to a minute for the call.
-    pollfd p{listener, POLLIN, 0};
-    if (::poll(&p, 1, 60000) == 1) fd_ = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    fd_ = master;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     return;
   }
   if (channel == Channel::Pty) {
@@ -106,11 +92,17 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
 }
 
 DoorProcess::~DoorProcess() {
+  // timeout passes SIGTERM on to Wine; SIGKILL would leave Wine's processes behind.
+  if (!ended_ && pid_ > 0 && wine_) {
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && ::waitpid(pid_, nullptr, WNOHANG) != pid_; ++i) ::usleep(50000);
+  }
   if (!ended_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
   if (fd_ >= 0) ::close(fd_);
+  if (writeFd_ >= 0) ::close(writeFd_);
 }
 
 bool DoorProcess::readSome(int timeoutMs) {
@@ -131,9 +123,15 @@ bool DoorProcess::seen(const std::string& text) const {
   for (std::size_t i = from_; i < output_.size(); ++i) {
     if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
       i += 2;
+      const std::size_t parameters = i;
       while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      // Wine's console draws runs of spaces as cursor moves to the right.
+      if (wine_ && i < output_.size() && output_[i] == 'C')
+        plain.append(static_cast<std::size_t>(std::max(1, std::atoi(output_.substr(parameters, i - parameters).c_str()))), ' ');
       continue;
     }
+    // Wine's console breaks its lines where it likes, within a sentence too.
+    if (wine_ && (output_[i] == '\r' || output_[i] == '\n')) continue;
     plain.push_back(output_[i]);
   }
   return plain.find(text) != std::string::npos;
@@ -161,7 +159,7 @@ bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds tim
 void DoorProcess::send(const std::string& keys) {
   std::size_t done = 0;
   while (done < keys.size()) {
-    ssize_t n = ::write(fd_, keys.data() + done, keys.size() - done);
+    ssize_t n = ::write(writeFd_ >= 0 ? writeFd_ : fd_, keys.data() + done, keys.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else {
@@ -175,6 +173,8 @@ void DoorProcess::signal(int number) {
 }
 
 void DoorProcess::hangUp() {
+  if (writeFd_ >= 0) ::close(writeFd_);
+  writeFd_ = -1;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

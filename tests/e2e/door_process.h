@@ -9,9 +9,9 @@
 
 class DoorProcess {
  public:
-  // WineSocket: ZAB_KS32.EXE under Wine, started by tests/wine/door32_launcher.exe on a TCP
-  // connection to this process (KESTROVA_WINDOWS_BUILD names the Windows build directory).
-  enum class Channel { Pty, Socket, WineSocket };
+  // WineLocal: ZAB_KS32.EXE under Wine (KESTROVA_WINDOWS_BUILD names the Windows build
+  // directory) in a pseudo-terminal, which Wine makes the program's console: a local session.
+  enum class Channel { Pty, Socket, WineLocal };
 
   // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
   // number is put in place of every "{socket}" in the arguments and in the files written before
@@ -41,10 +41,12 @@ class DoorProcess {
   bool seen(const std::string& text) const;
 
   int fd_ = -1;       // our side
+  int writeFd_ = -1;  // our side of the keys' pipe, where it is not fd_
   int childFd_ = -1;  // the number the child's socket has
   int pid_ = -1;
   int status_ = -1;
   bool ended_ = false;
+  bool wine_ = false;
   std::string output_;
   std::size_t from_ = 0;
 };
