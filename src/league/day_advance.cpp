@@ -66,6 +66,7 @@ class MaintenanceTurn {
           platform::openLocked(common::dateFilePath(), O_RDWR | O_CREAT, platform::ShareMode::DenyAll);
       if (open.status == platform::OpenStatus::Opened) {
         fd_ = open.fd;
+        common::holdDateFile(fd_);
         return;
       }
       // A date file that cannot be opened at all is reported when the date is written; the
@@ -76,7 +77,9 @@ class MaintenanceTurn {
     }
   }
   ~MaintenanceTurn() {
-    if (fd_ >= 0) platform::closeDescriptor(fd_);
+    if (fd_ < 0) return;
+    common::holdDateFile(-1);
+    platform::closeDescriptor(fd_);
   }
   MaintenanceTurn(const MaintenanceTurn&) = delete;
   MaintenanceTurn& operator=(const MaintenanceTurn&) = delete;

@@ -45,6 +45,9 @@ TEST(WineGame, AGameSavedByTheWindowsDoorIsContinuedByTheLinuxDoor) {
     // Wine's first start in a new prefix takes a while.
     ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
     ASSERT_TRUE(step(windows, "Sol Ver\r", "Would you like to join the Tournament")) << windows.output();
+    // The first call of the day ran the maintenance, which holds the date file while it works
+    // and writes the date through that very descriptor.
+    EXPECT_EQ(windows.output().find("ERROR CREATING"), std::string::npos) << windows.output();
     ASSERT_TRUE(step(windows, "Y", "Please enter the handle you want to use")) << windows.output();
     ASSERT_TRUE(step(windows, "Solver\r", "Would you like to read the instructions")) << windows.output();
     ASSERT_TRUE(step(windows, "N", "Which:")) << windows.output();
@@ -60,6 +63,7 @@ TEST(WineGame, AGameSavedByTheWindowsDoorIsContinuedByTheLinuxDoor) {
     ASSERT_EQ(saved.savedGame, 1);
     ASSERT_EQ(saved.gamesPlayed, 1);
     ASSERT_STREQ(saved.handle, "Solver");
+    EXPECT_EQ(dir.read("ZAB_KS_D.DAT").size(), 10u);
   }
 
   // The same caller on the Linux build: the saved game is offered and goes on from that board.
