@@ -165,7 +165,9 @@ bool isPlainFileName(std::string_view name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
   }
-  return true;
+  // Windows drops a final dot or space, so such a name would be another file there.
+  if (name.back() == '.' || name.back() == ' ') return false;
+  return !isDeviceName(name);
 }
 
 bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntry>& entries) {

@@ -36,6 +36,9 @@ std::string doorPath(std::string_view name) {
 std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\:"); }
 
 bool fileExists(const std::string& path) {
+  const std::size_t separator = lastSeparator(path);
+  if (isDeviceName(separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1)))
+    return false;
   return ::GetFileAttributesA(win::nativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -49,7 +52,7 @@ bool makeDirectory(const std::string& path) { return ::CreateDirectoryA(win::nat
 bool removeFile(const std::string& path) { return ::DeleteFileA(win::nativePath(path).c_str()); }
 
 std::string findFileNoCase(const std::string& dir, std::string_view name) {
-  if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return "";
+  if (name.empty() || name.find_first_of("*?") != std::string_view::npos || isDeviceName(name)) return "";
   std::string prefix = win::nativePath(dir);
   if (!prefix.empty() && !isSeparator(prefix.back()) && !(prefix.size() == 2 && prefix[1] == ':')) prefix.push_back('\\');
   WIN32_FIND_DATAA found{};

@@ -4,10 +4,10 @@ set(KESTROVA_POSIX_ONLY_TESTS
   # Start the Linux program in a pseudo-terminal or on a Unix socket pair, or drive tmux and
   # crashmail. ZAB_KS32.EXE's own end-to-end test (tests/wine) runs it under Wine from Linux.
   tests/e2e/
-  # Pseudo-terminals: the Windows console side is tests/windows/console_test.cpp.
+  # Pseudo-terminals: the Windows console is played in tests/wine (the two-build game).
   tests/doorkit/backends_test.cpp
   # A Unix socket pair and fork() for the caller's line; the WinSock side is
-  # tests/windows/socket_test.cpp.
+  # tests/windows/sharing_test.cpp (WindowsSocket).
   tests/doorkit/session_test.cpp
   # fork(): several processes holding the same files. On Windows sharing is checked per open
   # handle, so tests/windows/sharing_test.cpp shows the same conflicts inside one process.
@@ -48,8 +48,6 @@ set(KESTROVA_POSIX_ONLY_CASES
   # Symbolic links, which Wine cannot make.
   Archive.ALinkPlantedUnderTheTargetNameIsReplacedNotFollowed
   NewDay.ADateFileThatCannotBeWrittenIsReported
-  # The Windows file system finds a name in any case and gives it back as it was asked for.
-  DropFile.FoundIgnoringCaseInOrder
 )
 list(JOIN KESTROVA_POSIX_ONLY_CASES ":" KESTROVA_POSIX_ONLY_FILTER)
 set(KESTROVA_POSIX_ONLY_FILTER "-${KESTROVA_POSIX_ONLY_FILTER}")
