@@ -2,7 +2,8 @@
 # Cross-builds the 32-bit Windows door: build-windows.sh [dir] (default build-windows).
 #
 # Gives <dir>/ZAB_KS32.EXE, the art libraries in <dir>/art, the unit tests as
-# <dir>/kestrova_tests.exe and the Windows door folder zipped as <dir>/ZAB_KS32.ZIP.
+# <dir>/kestrova_tests.exe and the Windows door folder zipped as <dir>/ZAB_KS32.ZIP
+# (ZAB_KS32.EXE, ZAB_ANS.ART, ZAB_ASC.ART, ZAB_KS.CFG, SYSOP.TXT).
 #
 # Installs what is missing from Debian: mingw-w64 for i686 (posix threads) and its zlib
 # (libz-mingw-w64-dev). libzip has no mingw package in Debian, so it is built here from Debian's
@@ -88,10 +89,12 @@ cmake --build "$top/build" -j "$jobs" --target zabart
 cmake -S "$top" -B "$out" "${cross[@]}" -DKESTROVA_ART_TOOL="$top/build/zabart" -DKESTROVA_BENCH=OFF >/dev/null
 cmake --build "$out" -j "$jobs"
 
-# The door folder a Windows sysop unpacks: the program, the art libraries and the guide.
+# The door folder a Windows sysop unpacks: the program, the art libraries, the sample
+# configuration and the guide (the text files with CR LF line ends, zip -l).
 folder=$out/ZAB_KS32
 rm -rf "$folder" "$out/ZAB_KS32.ZIP" && mkdir -p "$folder"
 cp "$out/ZAB_KS32.EXE" "$out"/art/*.ART "$folder/"
+cp "$top/docs/ZAB_KS.CFG" "$folder/ZAB_KS.CFG"
 cp "$top/docs/SYSOP.md" "$folder/SYSOP.TXT"
 (cd "$out" && zip -q -r -l ZAB_KS32.ZIP ZAB_KS32 -x 'ZAB_KS32/*.EXE' 'ZAB_KS32/*.ART' &&
   zip -q -r ZAB_KS32.ZIP ZAB_KS32/ZAB_KS32.EXE ZAB_KS32/*.ART)

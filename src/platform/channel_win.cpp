@@ -18,7 +18,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/clock.h"
 #include "platform/handles_win.h"
 
 namespace platform {
@@ -138,11 +137,12 @@ bool peekable(HANDLE handle) {
 // sets gone) or the hang-up event fires; polls in short slices where Windows offers no wait.
 template <typename Ready>
 bool waitFor(int timeoutMs, Ready ready) {
-  const std::int64_t start = clock().nowMilliseconds();
+  // Real time, as poll() waits on POSIX: a fake clock installed by a test never ends a wait.
+  const std::int64_t start = static_cast<std::int64_t>(::GetTickCount64());
   for (;;) {
     if (ready(0)) return true;
     if (hangUpSignalled()) return false;
-    const std::int64_t waited = clock().nowMilliseconds() - start;
+    const std::int64_t waited = static_cast<std::int64_t>(::GetTickCount64()) - start;
     if (timeoutMs >= 0 && waited >= timeoutMs) return false;
     int slice = kSliceMs;
     if (timeoutMs >= 0 && timeoutMs - waited < slice) slice = static_cast<int>(timeoutMs - waited);
