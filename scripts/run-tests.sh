@@ -25,7 +25,7 @@ stop_wine() {
 }
 trap stop_wine EXIT
 timeout 300 wineboot -i >/dev/null 2>&1
-(cd build-windows && ctest --output-on-failure --timeout 600)
 # One game on both builds: saved by ZAB_KS32.EXE under Wine, continued by the Linux door.
 KESTROVA_WINDOWS_BUILD="$top/build-windows" timeout 600 build/kestrova_wine_tests
+(cd build-windows && ctest --output-on-failure --timeout 600)
 echo "All tests passed."
