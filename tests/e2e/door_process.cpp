@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screens/shown_text.h"
+
 namespace {
 
 // A Linux path as Wine's Z: drive names it.
@@ -116,25 +118,12 @@ bool DoorProcess::readSome(int timeoutMs) {
   return true;
 }
 
-// The text since the mark with ANSI sequences removed, so that colour changes inside a sentence
-// do not hide it.
+// The text since the mark, read as shownText reads it.
 bool DoorProcess::seen(const std::string& text) const {
-  std::string plain;
-  for (std::size_t i = from_; i < output_.size(); ++i) {
-    if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
-      i += 2;
-      const std::size_t parameters = i;
-      while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
-      // Wine's console draws runs of spaces as cursor moves to the right.
-      if (wine_ && i < output_.size() && output_[i] == 'C')
-        plain.append(static_cast<std::size_t>(std::max(1, std::atoi(output_.substr(parameters, i - parameters).c_str()))), ' ');
-      continue;
-    }
-    // Wine's console breaks its lines where it likes, within a sentence too.
-    if (wine_ && (output_[i] == '\r' || output_[i] == '\n')) continue;
-    plain.push_back(output_[i]);
-  }
-  return plain.find(text) != std::string::npos;
+  std::string shown = shownText(std::string_view(output_).substr(std::min(from_, output_.size())));
+  // Wine's console breaks its lines where it likes, within a sentence too.
+  if (wine_) shown.erase(std::remove_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }), shown.end());
+  return shown.find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
