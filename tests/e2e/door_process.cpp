@@ -2,6 +2,7 @@
 #include "e2e/door_process.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -30,6 +31,43 @@ std::string wineName(const std::string& path) {
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
+  if (channel == Channel::WineSocket) {
+    wine_ = true;
+    const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      if (listener >= 0) ::close(listener);
+      return;
+    }
+    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine",
+                                   wineName(std::string(build ? build : "") + "/door_on_socket.exe"),
+                                   std::to_string(ntohs(address.sin_port))};
+    for (const std::string& a : args) wargv.push_back(a);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(listener);
+      int devnull = ::open("/dev/null", O_RDWR);
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 1);
+      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
+      std::vector<char*> cargv;
+      for (std::string& a : wargv) cargv.push_back(a.data());
+      cargv.push_back(nullptr);
+      ::execvp(cargv[0], cargv.data());
+      ::_exit(121);
+    }
+    // Wine's first start in a new prefix takes a while: the call may take a minute to come.
+    pollfd ready{listener, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) == 1) fd_ = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    return;
+  }
   if (channel == Channel::WineLocal) {
     wine_ = true;
     const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");

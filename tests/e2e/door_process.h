@@ -9,9 +9,11 @@
 
 class DoorProcess {
  public:
-  // WineLocal: ZAB_KS32.EXE under Wine (KESTROVA_WINDOWS_BUILD names the Windows build
-  // directory) in a pseudo-terminal, which Wine makes the program's console: a local session.
-  enum class Channel { Pty, Socket, WineLocal };
+  // Under Wine (KESTROVA_WINDOWS_BUILD names the Windows build directory): WineLocal is
+  // ZAB_KS32.EXE in a pseudo-terminal, which Wine makes the program's console (a local session);
+  // WineSocket is the door's code in tests/wine/door_on_socket.exe on a TCP connection to this
+  // process, named in the DOOR32.SYS written before as "{socket}".
+  enum class Channel { Pty, Socket, WineLocal, WineSocket };
 
   // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
   // number is put in place of every "{socket}" in the arguments and in the files written before

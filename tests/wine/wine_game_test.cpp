@@ -1,10 +1,12 @@
-// The two builds on one door directory: ZAB_KS32.EXE under Wine, in local mode at its console, takes a
-// new player through enrolment, deals a game and saves it; then the Linux build reads the
-// PLAYER.DAT that the Windows build wrote and continues that very game.
+// The two builds on one door directory. ZAB_KS32.EXE under Wine, in local mode at its console,
+// takes a new player through enrolment, deals a game and saves it; the door's code on a WinSock
+// socket named in DOOR32.SYS (tests/wine/door_on_socket.cpp) has the caller hang up in mid-game.
+// Each time the Linux build then reads the PLAYER.DAT that the Windows build wrote and continues
+// that very game.
 //
-// Local mode at the console, not a socket: Wine 8 does not let a child process use a WinSock handle it
-// inherited (getsockopt and send fail with WSAENOTSOCK, while ReadFile and WriteFile work), so
-// the DOOR32.SYS socket cannot be handed over under Wine.
+// Wine 8 does not let a child process use a WinSock handle it inherited (getsockopt and send
+// fail with WSAENOTSOCK, while ReadFile and WriteFile work), so under Wine the socket is made in
+// the door's own process rather than handed over by a BBS.
 //
 // Run by scripts/run-tests.sh after the Windows build, with KESTROVA_WINDOWS_BUILD naming it and
 // WINEPREFIX a prefix of its own.
@@ -82,6 +84,49 @@ TEST(WineGame, AGameSavedByTheWindowsDoorIsContinuedByTheLinuxDoor) {
   const PlayerRecord again = storedPlayer(dir);
   EXPECT_EQ(board(again), board(saved));
   EXPECT_EQ(again.savedGame, 1);
+  EXPECT_EQ(again.gamesPlayed, 1);
+  EXPECT_STREQ(again.handle, "Solver");
+}
+
+// Over a WinSock socket from DOOR32.SYS: the caller hangs up in mid-game, the Windows side
+// notices the closed socket and saves; the Linux door continues the game on its own socket.
+TEST(WineGame, OverASocketAHangUpInMidGameSavesWhatTheLinuxDoorContinues) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
+  // The player as the Linux build writes the record.
+  PlayerRecord player = emptyPlayerRecord();
+  setRecordString(player.handle, sizeof player.handle, "Solver");
+  setRecordString(player.userName, sizeof player.userName, "Sol Ver");
+  std::uint8_t bytes[kPlayerRecordSize];
+  encodePlayerRecord(player, bytes);
+  dir.write("PLAYER.DAT", std::string(reinterpret_cast<char*>(bytes), kPlayerRecordSize));
+  const std::string dropFile = "\r\n38400\r\nSome BBS 1.0\r\n1\r\nSol Ver\r\nSol Ver\r\n100\r\n60\r\n1\r\n1\r\n";
+
+  dir.write("DOOR32.SYS", "2\r\n{socket}" + dropFile);
+  PlayerRecord saved;
+  {
+    DoorProcess windows(DoorProcess::Channel::WineSocket, dir.path, {"-D", "DOOR32.SYS", "-N", "1"});
+    ASSERT_TRUE(windows.waitFor("Which:", std::chrono::seconds(120))) << windows.output();
+    ASSERT_TRUE(step(windows, "P", "Do you need instructions")) << windows.output();
+    ASSERT_TRUE(step(windows, "N", "Move:")) << windows.output();
+    windows.hangUp();
+    EXPECT_NE(windows.wait(std::chrono::seconds(60)), -1) << "the hang-up was not noticed";
+    saved = storedPlayer(dir);
+    ASSERT_EQ(saved.savedGame, 1);
+    ASSERT_EQ(saved.gamesPlayed, 1);
+  }
+
+  dir.write("DOOR32.SYS", "2\r\n" + std::to_string(kChildSocketFd) + dropFile);
+  DoorProcess linux(DoorProcess::Channel::Socket, dir.path, {"-D", dir.path + "DOOR32.SYS", "-N", "1"});
+  ASSERT_TRUE(linux.waitFor("Which:")) << linux.output();
+  ASSERT_TRUE(step(linux, "P", "Do you need instructions")) << linux.output();
+  ASSERT_TRUE(step(linux, "N", "continue your saved game")) << linux.output();
+  ASSERT_TRUE(step(linux, "Y", "Move:")) << linux.output();
+  linux.hangUp();
+  linux.wait();
+  const PlayerRecord again = storedPlayer(dir);
+  EXPECT_EQ(board(again), board(saved));
   EXPECT_EQ(again.gamesPlayed, 1);
   EXPECT_STREQ(again.handle, "Solver");
 }
