@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -88,6 +90,8 @@ TEST_F(DayAdvance, ADayThatCannotBeStoredIsReported) {
   EXPECT_TRUE(inLog("ERROR Writing: " + door.path("CURRENT.DAY") + " to update current day"));
 }
 
+#ifndef _WIN32
+// POSIX only (fork(): a second run waiting for the maintenance): tests/windows/posix_only_tests.cmake.
 // Two runs find a new day at the same moment: the second waits for the first to finish and then
 // finds the day done. A real second process waits on the first one's hold of the date file.
 TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
@@ -125,6 +129,7 @@ TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the second run did the maintenance again";
   EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
 }
+#endif
 
 // A maintenance killed after it counted the day leaves a note; the next one goes on from there
 // and counts nothing more. A note from another day is no reason to skip today's count.

@@ -2,9 +2,11 @@
 // coordinator's files, the forced reset, and packets that are damaged or hostile.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -86,6 +88,8 @@ TEST_F(Inbound, AnOlderCopyIsIgnoredAnEqualOrNewerOneReplacesTheRecordWhole) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only (fork() and setrlimit() for a disk that fills up): tests/windows/posix_only_tests.cmake.
 // A disk that takes no more bytes: the players that could not be stored stay in IN\ for the next
 // run, which merges them again without doubling those that did get in.
 TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
@@ -114,6 +118,7 @@ TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
   EXPECT_STREQ(stored[1].handle, "New");
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_P.DAT")));
 }
+#endif
 
 TEST_F(Inbound, NewPlayersGoAfterTheLastRecordNeverIntoADeletedSlot) {
   league.door.writeFile("PLAYER.DAT", P::images({P::player("A", "a", 3, 1, 10), P::player("B", "b", 3, 1, 20),

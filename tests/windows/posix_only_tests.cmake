@@ -6,16 +6,8 @@ set(KESTROVA_POSIX_ONLY_TESTS
   tests/e2e/
   # Pseudo-terminals: the Windows console is played in tests/wine (the two-build game).
   tests/doorkit/backends_test.cpp
-  # A Unix socket pair and fork() for the caller's line; the WinSock side is
-  # tests/windows/sharing_test.cpp (WindowsSocket).
-  tests/doorkit/session_test.cpp
-  # fork(): several processes holding the same files. On Windows sharing is checked per open
-  # handle, so tests/windows/sharing_test.cpp shows the same conflicts inside one process.
-  tests/common/share_open_test.cpp
+  # fork(): several processes appending to one message file at once.
   tests/messages/message_append_test.cpp
-  tests/league/day_advance_test.cpp
-  # also setrlimit() for a disk that fills up during a merge
-  tests/league/inbound_test.cpp
   # The locale comes from LC_ALL/LC_CTYPE/LANG, set with setenv(); the Windows console is
   # never taken as UTF-8.
   tests/platform/locale_test.cpp
@@ -26,6 +18,12 @@ foreach(excluded ${KESTROVA_POSIX_ONLY_TESTS})
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/${excluded}")
 endforeach()
 
+# Cases that the Windows build does not compile (fork(), setrlimit(), Unix socket pairs), each
+# marked "POSIX only" with its reason where it stands: ShareOpen.WaitsForAnotherProcessHoldingThePlayerFile,
+# Session.SocketHandleFromTheDropFileIsTheCallersLine, Session.ExitCodeOfARealExit,
+# DayAdvance.ARunThatFindsTheDayDoneMeanwhileCountsNothing and
+# Inbound.APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun.
+#
 # Single cases of the files that do run, left out under Wine with --gtest_filter, each for its
 # reason.
 set(KESTROVA_POSIX_ONLY_CASES
@@ -35,6 +33,9 @@ set(KESTROVA_POSIX_ONLY_CASES
   # own sharing keeps them out (tests/windows/sharing_test.cpp holds the Windows table).
   LockedFile.SharingModesKeepOutWhatTheyDeny
   LockedFile.BusyOpenDoesNotTruncateTheHoldersFile
+  ShareOpen.NopenChoosesTheSharingModeFromTheFlags
+  # Reads the date file while the maintenance holds it: Windows keeps such a reader out.
+  DayAdvance.TheCountIsNotedBeforeTheStepsAfterIt
   # Wine's file identities (GetFileInformationByHandle) do not follow a rename of an open file.
   FileMoves.AnOpenFileLosesItsNameWhenRenamedOrReplaced
   # msvcrt's _fdopen does not check the descriptor's access against the mode.
@@ -45,7 +46,8 @@ set(KESTROVA_POSIX_ONLY_CASES
   # Run Info-ZIP's zip and unzip through a shell.
   Archive.WritesWhatUnzipTestsAndReplacesEntriesByName
   Archive.ExtractsWhatInfoZipMadeByWildcardIgnoringCaseWithExclusions
-  # Symbolic links, which Wine cannot make.
+  # Symbolic links, which Wine cannot make (to a missing folder, or to /dev/full).
+  DayAdvance.ADayThatCannotBeStoredIsReported
   Archive.ALinkPlantedUnderTheTargetNameIsReplacedNotFollowed
   NewDay.ADateFileThatCannotBeWrittenIsReported
 )
