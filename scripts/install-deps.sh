@@ -3,7 +3,7 @@
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev tmux libzip-dev zip unzip crashmail)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev tmux libzip-dev zip unzip crashmail binkd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

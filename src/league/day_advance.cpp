@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/date_file.h"
@@ -12,6 +14,7 @@
 #include "platform/descriptor_io.h"
 #include "platform/locked_file.h"
 #include "doorkit/od.h"
+#include "doorkit/session.h"
 #include "league/maintenance_hooks.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
@@ -87,15 +90,36 @@ class MaintenanceTurn {
   int fd_ = -1;
 };
 
+// Tests stop the run here (it stops itself, as with Ctrl-Z) to end it between two steps
+// exactly: KESTROVA_STOP_AFTER_STEP names the step.
+void stopWhenTestAsks(int step) {
+  const char* stopAfter = std::getenv("KESTROVA_STOP_AFTER_STEP");
+  if (stopAfter && std::atoi(stopAfter) == step) std::raise(SIGSTOP);
+}
+
+// A run asked to end (SIGTERM, SIGHUP) ends between two steps, never inside one: every step
+// leaves the files whole, and the next maintenance goes on from the step that did not run.
+void betweenSteps(int step) {
+  stopWhenTestAsks(step);
+  od::kit::exitIfCarrierLost();
+}
+
+// In order: the waiting packets (a forced reset among them resets the game here), the day,
+// this BBS's packet, the tournament-end check (after a forced reset its length stays at the
+// reset value for the rest of the run, so it resets once more and the day ends at 0), the date.
 void runMaintenanceSteps() {
-  processInbound(0);
+  processInbound();
+  betweenSteps(1);
   // A maintenance killed after it counted the day left a note: the day is not counted again.
   if (!common::dayCountedToday()) {
     countDayUp();
     common::markDayCounted();
   }
+  betweenSteps(2);
   if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
+  betweenSteps(3);
   scores::checkTournamentEnd();
+  betweenSteps(4);
   common::writeDateFile();
 }
 
