@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 # The emulator test must run here, not be skipped.
 export KESTROVA_REQUIRE_XTERM=1
 

@@ -5,9 +5,9 @@
 // unless the incoming lastDay is older; a player found nowhere is added at the end of the file.
 // The player list is loaded once and kept as an index by name that follows every change the
 // merge makes (a replaced record takes the incoming wealth, an added one joins its name), so
-// each record meets the same list a fresh load would give it. Each change itself is made in
-// one exclusive hold of PLAYER.DAT, and the lastDay test is made inside it against the record
-// as it is on disk at that moment.
+// each record meets the same list a fresh load would give it. The changes are made while
+// PLAYER.DAT stays held (let go now and then for other nodes), and each one reads the record it
+// changes inside the hold: the lastDay test is made against the record as it is on disk then.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -73,9 +73,9 @@ enum class Replace { Replaced, Older, Gone };
 
 // Replaces the record at recordNo by incoming, unless incoming is older; Gone when that record
 // no longer holds the player (deleted or changed by another node since the list was read).
-Replace replaceRecord(int recordNo, const PlayerRecord& incoming, const std::string& key) {
+Replace replaceRecord(players::PlayerFileBatch& batch, int recordNo, const PlayerRecord& incoming, const std::string& key) {
   Replace outcome = Replace::Gone;
-  players::updatePlayerRecord(recordNo, [&](PlayerRecord& stored) {
+  batch.update(recordNo, [&](PlayerRecord& stored) {
     if (isDeletedHandle(stored.handle, sizeof stored.handle) || nameKey(stored.userName, sizeof stored.userName) != key)
       return false;
     if (incoming.lastDay < stored.lastDay) {
@@ -108,6 +108,7 @@ void mergeInboundPlayers() {
 
   NameIndex index;
   index.load();
+  players::PlayerFileBatch batch;
   const std::size_t count = bytes.size() / kPlayerRecordSize;  // a short tail is ignored
   for (std::size_t i = 0; i < count; ++i) {
     PlayerRecord incoming = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kPlayerRecordSize);
@@ -115,7 +116,7 @@ void mergeInboundPlayers() {
     const bool deleted = isDeletedHandle(incoming.handle, sizeof incoming.handle);
     bool merged = false;
     while (Candidate* local = index.first(key)) {
-      const Replace outcome = replaceRecord(local->recordNo, incoming, key);
+      const Replace outcome = replaceRecord(batch, local->recordNo, incoming, key);
       if (outcome == Replace::Older) {
         od::_od_printf("`cyan`Old information for `bright cyan`%s`cyan` ignored\n\r", handleText(incoming).c_str());
         merged = true;
@@ -132,7 +133,7 @@ void mergeInboundPlayers() {
       index.remove(key, local);  // that record is not this player any more: look further
     }
     if (merged) continue;
-    const players::AppendOutcome added = players::appendPlayerRecord(incoming);
+    const players::AppendOutcome added = batch.append(incoming);
     if (added.recordNo >= 0) {
       if (!deleted) index.add(key, {added.recordNo, incoming.wealth});
       showUpdated(incoming);
@@ -141,6 +142,7 @@ void mergeInboundPlayers() {
       od::od_log_write("PLAYER.DAT is full, league player not added");
     }
   }
+  batch.release();
   platform::removeFile(path);
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/identity.h"
 #include "doorkit/od.h"
+#include "platform/clock.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "common/share_open.h"
@@ -167,41 +168,65 @@ void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
   }
 }
 
-namespace {
+PlayerFileBatch::~PlayerFileBatch() { release(); }
 
-// The player file for a change of records: opened exclusively, or the run ends as for a write.
-std::FILE* openPlayerFileForChange() {
+void PlayerFileBatch::release() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+// The file held, opened at need; a hold that has lasted its time is let go first, with a pause
+// longer than the retry loop's, so that a node waiting for the file gets its turn in between.
+std::FILE* PlayerFileBatch::hold(bool create) {
+  const std::int64_t now = platform::clock().nowMilliseconds();
+  if (file_ && now - heldSince_ >= kHoldMs) {
+    release();
+    common::pause(kLetInMs);
+  }
+  if (file_) return file_;
   const std::string path = playerFilePath();
-  std::FILE* file = nfopen(path, Share::DenyAll);
-  if (!file) {
+  if (!create && !platform::fileExists(path)) return nullptr;
+  // Without create the file is opened as it is: a reset that removes it in the meantime leaves
+  // no empty player file behind.
+  const int fd = common::nopen(path, create ? O_RDWR | O_CREAT : O_RDWR);
+  if (fd < 0) {
+    if (!create && !platform::fileExists(path)) return nullptr;
     od::_od_printf("`bright red`ERROR OPENING %s\n\r", path.c_str());
     logLine("ERROR Opening: %s", path.c_str());
     od::od_exit(1, false);
   }
-  return file;
+  file_ = platform::streamOnDescriptor(fd, "r+b");
+  if (!file_) {
+    platform::closeDescriptor(fd);
+    return nullptr;
+  }
+  heldSince_ = platform::clock().nowMilliseconds();
+  return file_;
 }
 
-// Writes one record image at recordNo of the open file and closes it; false (shown and logged)
-// when any of it failed.
-bool writeImageAndClose(std::FILE* file, const PlayerRecord& record, int recordNo) {
+// Writes one record image at recordNo and pushes it to the file; false (shown and logged) when
+// any of it failed, so a full disk never passes for a record written.
+bool PlayerFileBatch::writeImage(const PlayerRecord& record, int recordNo) {
   std::uint8_t bytes[kPlayerRecordSize];
   encodePlayerRecord(record, bytes);
-  bool written = std::fseek(file, recordOffset(recordNo), SEEK_SET) == 0 &&
-                 std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  if (std::fclose(file) != 0) written = false;
+  const bool written = std::fseek(file_, recordOffset(recordNo), SEEK_SET) == 0 &&
+                       std::fwrite(bytes, 1, sizeof bytes, file_) == sizeof bytes && std::fflush(file_) == 0;
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", playerFilePath().c_str());
     logLine("ERROR Writing: %s", playerFilePath().c_str());
+    release();  // the stream's state is unknown now; the next change opens afresh
   }
   return written;
 }
 
-}  // namespace
-
-AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
-  storeDayIfMissing();
+AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
+  if (!dayStored_) {
+    storeDayIfMissing();
+    dayStored_ = true;
+  }
   AppendOutcome outcome;
-  std::FILE* file = openPlayerFileForChange();
+  std::FILE* file = hold(true);
+  if (!file) return outcome;
   const long size = fileSize(file);
   const long wholeRecords = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
   if (clash) {
@@ -221,47 +246,36 @@ AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(
       }
     }
   }
-  if (outcome.clashAt >= 0) {
-    std::fclose(file);
-    return outcome;
-  }
+  if (outcome.clashAt >= 0) return outcome;
   if (wholeRecords > INT16_MAX) {
-    std::fclose(file);
     outcome.full = true;
     return outcome;
   }
   record.recordNo = static_cast<std::int16_t>(wholeRecords);
-  if (writeImageAndClose(file, record, record.recordNo)) outcome.recordNo = record.recordNo;
+  if (writeImage(record, record.recordNo)) outcome.recordNo = record.recordNo;
   return outcome;
 }
 
-bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
-  if (recordNo < 0 || !platform::fileExists(playerFilePath())) return false;
-  // Opened without creating it: a reset that removes the file in the meantime leaves no empty
-  // player file behind.
-  const int fd = common::nopen(playerFilePath(), O_RDWR);
-  if (fd < 0) {
-    if (!platform::fileExists(playerFilePath())) return false;
-    od::_od_printf("`bright red`ERROR OPENING %s\n\r", playerFilePath().c_str());
-    logLine("ERROR Opening: %s", playerFilePath().c_str());
-    od::od_exit(1, false);
-  }
-  std::FILE* file = platform::streamOnDescriptor(fd, "r+b");
-  if (!file) {
-    platform::closeDescriptor(fd);
-    return false;
-  }
+bool PlayerFileBatch::update(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
+  if (recordNo < 0) return false;
+  std::FILE* file = hold(false);
+  if (!file) return false;
   std::uint8_t bytes[kPlayerRecordSize];
-  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
-    std::fclose(file);
+  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
     return false;
-  }
   PlayerRecord record = decodePlayerRecord(bytes);
-  if (!change(record)) {
-    std::fclose(file);
-    return false;
-  }
-  return writeImageAndClose(file, record, recordNo);
+  if (!change(record)) return false;
+  return writeImage(record, recordNo);
+}
+
+AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
+  PlayerFileBatch batch;
+  return batch.append(record, clash);
+}
+
+bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
+  PlayerFileBatch batch;
+  return batch.update(recordNo, change);
 }
 
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,35 @@ AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(
 // true. False when the record does not lie whole in the file, change declined, or the write
 // failed (shown and logged). A missing file is not created.
 bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change);
+
+// Many changes in a row (the league's merge of a packet): the same append and update as above,
+// made while the file stays held, since opening and locking it for every record costs far more
+// than the record. The hold is let go after kHoldMs and taken again after kLetInMs, longer than
+// the pause of the collision retry, so other nodes wait no more than a moment; and at the end.
+// Each change still reads what it changes inside the hold, so what other nodes wrote in a gap
+// is seen.
+class PlayerFileBatch {
+ public:
+  static constexpr int kHoldMs = 100;
+  static constexpr int kLetInMs = 60;
+
+  PlayerFileBatch() = default;
+  ~PlayerFileBatch();
+  PlayerFileBatch(const PlayerFileBatch&) = delete;
+  PlayerFileBatch& operator=(const PlayerFileBatch&) = delete;
+
+  AppendOutcome append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash = {});
+  bool update(int recordNo, const std::function<bool(PlayerRecord&)>& change);
+  // Lets the file go now (the next change takes it again).
+  void release();
+
+ private:
+  std::FILE* hold(bool create);
+  bool writeImage(const PlayerRecord& record, int recordNo);
+  std::FILE* file_ = nullptr;
+  std::int64_t heldSince_ = 0;
+  bool dayStored_ = false;
+};
 
 // 0 on success, -1 when the file is missing or the position cannot be reached (negative). A
 // record at or past the end leaves the buffer as it was apart from recordNo; a record that lies

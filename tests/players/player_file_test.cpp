@@ -375,3 +375,34 @@ TEST_F(PlayerFile, AppendTakesTheNumberFromTheFileLengthOverATornTail) {
     EXPECT_EQ(file.substr(c.expected * kPlayerRecordSize), imageOf(r));
   }
 }
+
+// A batch keeps the file held from one change to the next, and lets it go once the hold has
+// lasted its time, so other nodes get their turn during a long merge.
+TEST_F(PlayerFile, ABatchHoldsTheFileAndLetsOthersInFromTimeToTime) {
+  DoorHarness door;
+  for (int r = 0; r < 3; ++r) players::writePlayerRecord(makeRecord("P", "P", 0, static_cast<std::uint32_t>(r)), r, players::kPlayerFile);
+  int opens = 0;
+  platform::setOpenFaultHook([&](const std::string& path) {
+    if (path == players::playerFilePath()) ++opens;
+    return OpenStatus::Opened;
+  });
+  {
+    players::PlayerFileBatch batch;
+    auto addOne = [](PlayerRecord& r) { ++r.wealth; return true; };
+    EXPECT_TRUE(batch.update(0, addOne));
+    EXPECT_TRUE(batch.update(1, addOne));
+    PlayerRecord added = makeRecord("New", "New", 0, 9);
+    EXPECT_EQ(batch.append(added).recordNo, 3);
+    EXPECT_EQ(opens, 1) << "one hold for the changes in quick succession";
+    door.clock().advance(players::PlayerFileBatch::kHoldMs);
+    EXPECT_TRUE(batch.update(2, addOne));
+    EXPECT_EQ(opens, 2) << "let go after its time, and taken again";
+  }
+  platform::setOpenFaultHook({});
+  PlayerRecord back = emptyPlayerRecord();
+  for (int r = 0; r < 3; ++r) {
+    players::readPlayerRecord(back, r, players::kPlayerFile);
+    EXPECT_EQ(back.wealth, static_cast<std::uint32_t>(r + 1));
+  }
+  EXPECT_EQ(door.readFile("PLAYER.DAT").size(), 4 * kPlayerRecordSize);
+}
