@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: those that build the door, and with --tests also
-# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser and mailer, Node.js and
-# the terminal emulator one test replays the door's bytes into).
+# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser and mailer,
+# Node.js and the terminal emulator one test replays the door's bytes into).
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
