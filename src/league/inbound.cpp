@@ -195,6 +195,23 @@ void forcedResetWhenMarked() {
   scores::forceTournamentEnd();
 }
 
+// The packets of this game and league in the inbound directory, in name order. A mailer that
+// receives a name already there keeps both, the new one with a number after one more dot
+// (KS031234.001.1); such a copy is a packet too.
+std::vector<std::string> inboundPackets(const std::string& inbound, const std::string& pattern) {
+  std::vector<std::string> names = platform::findMatchingFiles(inbound, pattern);
+  for (const std::string& name : platform::findMatchingFiles(inbound, pattern + ".*")) {
+    const std::size_t dot = name.rfind('.');
+    const std::string suffix = name.substr(dot + 1);
+    if (!suffix.empty() && std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) &&
+        platform::matchesDosWildcard(pattern, std::string_view(name).substr(0, dot)))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 }  // namespace
@@ -290,7 +307,7 @@ void processInbound() {
   if (!inbound.empty() && inbound.back() != '/') inbound.push_back('/');
   char pattern[32];
   std::snprintf(pattern, sizeof pattern, "%2.2s*.%.3s", identity::kGameCode, doorSettings.leagueId.c_str());
-  for (const std::string& name : platform::findMatchingFiles(inbound, pattern)) processPacket(inbound, name);
+  for (const std::string& name : inboundPackets(inbound, pattern)) processPacket(inbound, name);
 
   forcedResetWhenMarked();
   od::_od_printf("\n\r");
