@@ -31,24 +31,12 @@ std::string readAnswer() {
   return answer;
 }
 
-bool holdsControlBytes(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 32 || c == 127) return true;
-  return false;
-}
-
-// The file the sysop named, checked before anything is written: the mailer would otherwise
-// fail on it later, or send a directory entry. False (shown, after a key) when it cannot go.
+// The file the sysop named must be a file: a name that is none (a directory, or no entry at
+// all) is reported as not existing, after which a key ends the operation. The answer holds no
+// control bytes: the input takes only characters 32 to 128.
 bool attachableFile(const std::string& path) {
-  if (holdsControlBytes(path)) {
-    od::_od_printf("\n\r`bright red`The path holds control characters!\n\r");
-  } else if (!platform::fileExists(path)) {
-    od::_od_printf("\n\r%s does not exist!\n\r", path.c_str());
-  } else if (platform::directoryExists(path)) {
-    od::_od_printf("\n\r%s is a directory, not a file!\n\r", path.c_str());
-  } else {
-    return true;
-  }
+  if (platform::fileExists(path) && !platform::directoryExists(path)) return true;
+  od::_od_printf("\n\r%s does not exist!\n\r", path.c_str());
   screens::pressAnyKey();
   return false;
 }
