@@ -327,3 +327,23 @@ TEST_F(Inbound, DamagedAndHostilePacketsAreSkippedAndNothingLeavesTheDoor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mailer that receives a name already waiting keeps both, the second as KS031234.001.1;
+// that copy is a packet too. A name with other letters after the dot is not.
+TEST(InboundRenamed, APacketTheMailerRenamedIsTakenToo) {
+  LeagueDoor league;
+  for (const char* name : {"KS031234.001", "KS031234.001.1", "KS031234.001.12"}) {
+    const std::string handle = std::string("P") + std::to_string(std::string(name).size());
+    ASSERT_TRUE(makeZip(league.door.path(std::string("inbound/") + name),
+                        {{"FROMBBS.DAT", "1:1/1\r\n"},
+                         {"ZAB_KS_P.DAT", P::image(P::player(handle, handle + " Name", 1, 1, 10), 0)}}));
+  }
+  ASSERT_TRUE(makeZip(league.door.path("inbound/KS031234.001.bak"), {{"FROMBBS.DAT", "1:1/1\r\n"}}));
+  league.door.run([] { league::processInbound(); });
+  EXPECT_EQ(league.storedPlayers().size(), 3u);
+  EXPECT_EQ(league.files("inbound"), std::vector<std::string>{"KS031234.001.bak"});
+}
+
+}  // namespace
