@@ -2,7 +2,6 @@
 #include "league/bso_outbound.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include "doorkit/od.h"
 #include "league/league_config.h"
 #include "platform/descriptor_io.h"
+#include "platform/file_moves.h"
+#include "platform/locked_file.h"
 #include "platform/paths.h"
 
 namespace league {
@@ -77,25 +78,28 @@ LeagueResult queueInBso(const std::string& outbound, const std::string& destinat
     if (!platform::directoryExists(folder)) platform::makeDirectory(folder);
 
   const std::string busy = name.folder + "/" + name.stem + ".bsy";
-  int lock = -1;
+  platform::LockedOpen lock;
   for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
-    lock = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (lock >= 0 || errno != EEXIST) break;
+    lock = platform::openLocked(busy, O_WRONLY | O_CREAT | O_EXCL, platform::ShareMode::DenyNone);
+    if (lock.status == platform::OpenStatus::Opened || lock.error != EEXIST) break;
     common::pause(kBusyPauseMs);
   }
-  if (lock < 0) {
-    logFailure(errno == EEXIST ? "node stayed busy:" : "cannot hold the node busy:", busy);
+  if (lock.status != platform::OpenStatus::Opened) {
+    logFailure(lock.error == EEXIST ? "node stayed busy:" : "cannot hold the node busy:", busy);
     return kGeneralFailure;
   }
-  platform::closeDescriptor(lock);
+  platform::closeDescriptor(lock.fd);
 
+  // Added at the end under the file's exclusive hold, so that two runs queueing for one node at
+  // once keep both lines.
   const std::string flow = name.folder + "/" + name.stem + "." + flavour() + "lo";
   const std::string line = "^" + file + "\n";
   bool written = false;
-  const int fd = ::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = common::nopen(flow, O_WRONLY | O_CREAT);
   if (fd >= 0) {
-    written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    if (::close(fd) != 0) written = false;
+    const long size = platform::descriptorSize(fd);
+    written = size >= 0 && platform::writeAt(fd, size, line.data(), line.size());
+    platform::closeDescriptor(fd);
   }
   platform::removeFile(busy);
   if (!written) {
