@@ -97,10 +97,16 @@ void stopWhenTestAsks(int step) {
   if (stopAfter && std::atoi(stopAfter) == step) std::raise(SIGSTOP);
 }
 
-// A run asked to end (SIGTERM, SIGHUP) ends between two steps, never inside one: every step
-// leaves the files whole, and the next maintenance goes on from the step that did not run.
-void betweenSteps(int step) {
-  stopWhenTestAsks(step);
+// A run asked to end (SIGTERM, SIGHUP) ends between two steps, never inside one: a step runs to
+// its end (a pause in it does not end the run), every step leaves the files whole, and the next
+// maintenance goes on from the step that did not run.
+template <typename Step>
+void runStep(int number, Step step) {
+  {
+    od::kit::ExitDeferral wholeStep;
+    step();
+  }
+  stopWhenTestAsks(number);
   od::kit::exitIfCarrierLost();
 }
 
@@ -108,18 +114,18 @@ void betweenSteps(int step) {
 // this BBS's packet, the tournament-end check (after a forced reset its length stays at the
 // reset value for the rest of the run, so it resets once more and the day ends at 0), the date.
 void runMaintenanceSteps() {
-  processInbound();
-  betweenSteps(1);
+  runStep(1, [] { processInbound(); });
   // A maintenance killed after it counted the day left a note: the day is not counted again.
-  if (!common::dayCountedToday()) {
-    countDayUp();
-    common::markDayCounted();
-  }
-  betweenSteps(2);
-  if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
-  betweenSteps(3);
-  scores::checkTournamentEnd();
-  betweenSteps(4);
+  runStep(2, [] {
+    if (!common::dayCountedToday()) {
+      countDayUp();
+      common::markDayCounted();
+    }
+  });
+  runStep(3, [] {
+    if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
+  });
+  runStep(4, [] { scores::checkTournamentEnd(); });
   common::writeDateFile();
 }
 

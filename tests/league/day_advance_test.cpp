@@ -10,6 +10,7 @@
 
 #include "common/date_file.h"
 #include "common/settings.h"
+#include "doorkit/terminal/terminal.h"
 #include "league/day_advance.h"
 #include "league/league_door.h"
 #include "league/reset_marker.h"
@@ -150,6 +151,30 @@ TEST_F(DayAdvance, AMaintenanceKilledAfterTheCountDoesNotCountTwice) {
     EXPECT_EQ(door.readFile("CURRENT.DAY"), c.dayAfter);
     EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
   }
+}
+
+// A hang-up or SIGTERM that comes while a step waits for a busy file ends the run only once the
+// step is done: here the day is counted and noted, and the run ends before the next step.
+TEST_F(DayAdvance, AnEndAskedForInsideAStepWaitsForTheStepsEnd) {
+  door.writeFile("CURRENT.DAY", std::string("\x04\x00", 2));
+  door.writeFile("ZAB_KS_D.DAT", "03/04/26\r\n");
+  door.writeFile("PLAYER.DAT", "");
+  doorSettings.tournamentLength = 4;  // the check after the count would end the tournament
+  int busy = 0;
+  platform::setOpenFaultHook([&](const std::string& path) {
+    // Past the quick retries, so that the open pauses before trying again.
+    if (path.find("CURRENT.DAY") == std::string::npos || busy == 12) return platform::OpenStatus::Opened;
+    if (busy++ == 0) od::kit::noteCarrierLost();  // the signal arrives; the open retries after a pause
+    return platform::OpenStatus::Busy;
+  });
+  const int level = door.run([] { league::advanceDay(); });
+  platform::setOpenFaultHook({});
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(busy, 12);
+  EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
+  EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/04/26\r\n03/05/26 counted\r\n");
+  EXPECT_TRUE(std::filesystem::exists(door.path("PLAYER.DAT"))) << "the tournament-end check did not run";
+  doorSettings = DoorSettings{};
 }
 
 // The note is there while the steps after the count run, and keeps the last finished date first,
