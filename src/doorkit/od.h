@@ -74,6 +74,13 @@ struct PaintCell {
 // those it already shows; the colour stays as it was, the cursor is left somewhere among the
 // cells. Plain-text callers get the characters in the order given, as text.
 void od_paint_cells(const PaintCell* cells, int count);
+// A piece drawn in one go, such as a window and the text put in it: what is drawn between
+// od_compose_begin and od_compose_end reaches the caller at od_compose_end as the cells that
+// changed, row by row in reading order, so a cell drawn over within the piece goes out once and
+// its text arrives in one piece. The cursor and colour end as the piece left them. Plain-text callers get their text as
+// it comes. Pairs nest; read no input in between.
+void od_compose_begin();
+void od_compose_end();
 // A frame with the eight box characters from (left, top) to (right, bottom), in the current
 // colour, its inside blanked. False when the corners are off the screen or not apart.
 bool od_draw_box(int left, int top, int right, int bottom);

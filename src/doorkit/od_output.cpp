@@ -113,6 +113,9 @@ void od_paint_cells(const PaintCell* cells, int count) {
   out.paintSpots(spots.data(), count);
 }
 
+void od_compose_begin() { kit::beginComposing(); }
+void od_compose_end() { kit::endComposing(); }
+
 void od_set_color(int foreground, int background) {
   od_set_attrib(((background & 0x0F) << 4) | (foreground & 0x0F));
 }

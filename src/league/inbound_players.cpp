@@ -142,7 +142,13 @@ void mergeInboundPlayers() {
       od::od_log_write("PLAYER.DAT is full, league player not added");
     }
   }
-  batch.release();
+  // A packet whose players did not all reach PLAYER.DAT stays for the next run, which merges it
+  // again: what did get written is found again by name and replaced by the same record.
+  if (!batch.release()) {
+    od::_od_printf("`bright red`IN\\%s_P.DAT kept for the next run\n\r", identity::kBaseName);
+    od::od_log_write("Player packet not merged whole, kept for the next run");
+    return;
+  }
   platform::removeFile(path);
 }
 

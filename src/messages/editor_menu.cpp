@@ -81,6 +81,7 @@ void printCoded(char code, const char* format, const char* argument = nullptr) {
 
 void helpInWindow() {
   od::od_clr_scr();
+  od::od_compose_begin();
   void* window = od::od_window_create(3, 2, 77, 19, "Color Help Screen", 2, 10, 2, 0);
   for (const HelpLine& line : kIntroduction) {
     od::od_set_cursor(line.row, line.column);
@@ -108,6 +109,7 @@ void helpInWindow() {
   printCoded(kTilde, kExamples[1]);
   od::od_set_cursor(18, 22);
   printCoded(kBackQuote, "`dark green`< `bright green`Press any key to continue`dark green` >");
+  od::od_compose_end();
   od::od_get_key(true);
   od::od_window_remove(window);
 }

@@ -170,9 +170,12 @@ void writePlayerRecord(const PlayerRecord& record, int recordNo, int target) {
 
 PlayerFileBatch::~PlayerFileBatch() { release(); }
 
-void PlayerFileBatch::release() {
-  if (file_) std::fclose(file_);
+bool PlayerFileBatch::release() {
+  // A failed write closes the file itself.
+  if (file_ && flush()) std::fclose(file_);
   file_ = nullptr;
+  pending_.clear();
+  return !failed_;
 }
 
 // The file held, opened at need; a hold that has lasted its time is let go first, with a pause
@@ -200,23 +203,68 @@ std::FILE* PlayerFileBatch::hold(bool create) {
     platform::closeDescriptor(fd);
     return nullptr;
   }
+  const long size = fileSize(file_);
+  storedRecords_ = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
+  records_ = storedRecords_;
   heldSince_ = platform::clock().nowMilliseconds();
   return file_;
 }
 
-// Writes one record image at recordNo and pushes it to the file; false (shown and logged) when
-// any of it failed, so a full disk never passes for a record written.
-bool PlayerFileBatch::writeImage(const PlayerRecord& record, int recordNo) {
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(record, bytes);
-  const bool written = std::fseek(file_, recordOffset(recordNo), SEEK_SET) == 0 &&
-                       std::fwrite(bytes, 1, sizeof bytes, file_) == sizeof bytes && std::fflush(file_) == 0;
+// Writes count records from first and pushes them to the file; false (shown and logged) when any
+// of it failed, so a full disk never passes for records written.
+bool PlayerFileBatch::writeSpan(long first, const std::uint8_t* bytes, std::size_t count) {
+  const std::size_t size = count * kPlayerRecordSize;
+  const bool written = std::fseek(file_, recordOffset(static_cast<int>(first)), SEEK_SET) == 0 &&
+                       std::fwrite(bytes, 1, size, file_) == size && std::fflush(file_) == 0;
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", playerFilePath().c_str());
     logLine("ERROR Writing: %s", playerFilePath().c_str());
-    release();  // the stream's state is unknown now; the next change opens afresh
+    failed_ = true;
   }
   return written;
+}
+
+// The waiting records go out in position order. Records close together go in one write, the
+// stored records between them read and written back unchanged (nobody else writes while the file
+// is held); records far apart go one run at a time.
+bool PlayerFileBatch::flush() {
+  if (pending_.empty()) return true;
+  constexpr int kGapRecords = 16;  // about a disk block either way: cheaper to rewrite than to seek
+  bool ok = true;
+  std::vector<std::uint8_t> span;
+  auto it = pending_.begin();
+  while (it != pending_.end()) {
+    const int first = it->first;
+    int last = first;
+    auto end = std::next(it);
+    while (end != pending_.end() && end->first - last <= kGapRecords) last = (end++)->first;
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    span.assign(count * kPlayerRecordSize, 0);
+    // Positions between waiting records that are not waiting themselves lie in the file.
+    if (count > static_cast<std::size_t>(std::distance(it, end))) {
+      const long storedEnd = std::min<long>(last + 1, storedRecords_);
+      const std::size_t want = static_cast<std::size_t>(storedEnd - first) * kPlayerRecordSize;
+      if (std::fseek(file_, recordOffset(first), SEEK_SET) != 0 || std::fread(span.data(), 1, want, file_) != want) {
+        // Without the records between, each run goes alone.
+        for (auto one = it; one != end; ++one) ok = writeSpan(one->first, one->second.data(), 1) && ok;
+        it = end;
+        continue;
+      }
+    }
+    for (auto one = it; one != end; ++one)
+      std::memcpy(span.data() + static_cast<std::size_t>(one->first - first) * kPlayerRecordSize, one->second.data(),
+                  kPlayerRecordSize);
+    ok = writeSpan(first, span.data(), count) && ok;
+    it = end;
+  }
+  pending_.clear();
+  storedRecords_ = std::max(storedRecords_, records_);
+  if (!ok) {
+    // The stream's state is unknown now; the next change opens afresh.
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  return ok;
 }
 
 AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
@@ -227,16 +275,16 @@ AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<
   AppendOutcome outcome;
   std::FILE* file = hold(true);
   if (!file) return outcome;
-  const long size = fileSize(file);
-  const long wholeRecords = size > 0 ? size / static_cast<long>(kPlayerRecordSize) : 0;
   if (clash) {
+    // The search reads the file, so what waits goes there first.
+    if (!flush() || !(file = hold(true))) return outcome;
     std::vector<std::uint8_t> block(kRecordsPerBlock * kPlayerRecordSize);
     std::fseek(file, 0, SEEK_SET);
-    for (long position = 0; position < wholeRecords && outcome.clashAt < 0;) {
+    for (long position = 0; position < storedRecords_ && outcome.clashAt < 0;) {
       const std::size_t got = std::fread(block.data(), 1, block.size(), file);
       const std::size_t records = got / kPlayerRecordSize;
       if (records == 0) break;
-      for (std::size_t i = 0; i < records && position < wholeRecords; ++i, ++position) {
+      for (std::size_t i = 0; i < records && position < storedRecords_; ++i, ++position) {
         const std::uint8_t* image = block.data() + i * kPlayerRecordSize;
         if (isDeletedHandle(reinterpret_cast<const char*>(image + kHandleAt), sizeof PlayerRecord::handle)) continue;
         if (clash(decodePlayerRecord(image))) {
@@ -247,12 +295,14 @@ AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<
     }
   }
   if (outcome.clashAt >= 0) return outcome;
-  if (wholeRecords > INT16_MAX) {
+  if (records_ > INT16_MAX) {
     outcome.full = true;
     return outcome;
   }
-  record.recordNo = static_cast<std::int16_t>(wholeRecords);
-  if (writeImage(record, record.recordNo)) outcome.recordNo = record.recordNo;
+  record.recordNo = static_cast<std::int16_t>(records_);
+  encodePlayerRecord(record, pending_[static_cast<int>(records_)].data());
+  outcome.recordNo = static_cast<int>(records_++);
+  if (pending_.size() >= kMaxPending) flush();
   return outcome;
 }
 
@@ -260,22 +310,31 @@ bool PlayerFileBatch::update(int recordNo, const std::function<bool(PlayerRecord
   if (recordNo < 0) return false;
   std::FILE* file = hold(false);
   if (!file) return false;
-  std::uint8_t bytes[kPlayerRecordSize];
-  if (std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+  Image bytes;
+  if (const auto waiting = pending_.find(recordNo); waiting != pending_.end()) {
+    bytes = waiting->second;
+  } else if (recordNo >= storedRecords_ || std::fseek(file, recordOffset(recordNo), SEEK_SET) != 0 ||
+             std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     return false;
-  PlayerRecord record = decodePlayerRecord(bytes);
+  }
+  PlayerRecord record = decodePlayerRecord(bytes.data());
   if (!change(record)) return false;
-  return writeImage(record, recordNo);
+  encodePlayerRecord(record, pending_[recordNo].data());
+  if (pending_.size() >= kMaxPending) flush();
+  return true;
 }
 
 AppendOutcome appendPlayerRecord(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {
   PlayerFileBatch batch;
-  return batch.append(record, clash);
+  AppendOutcome outcome = batch.append(record, clash);
+  if (!batch.release()) outcome.recordNo = -1;
+  return outcome;
 }
 
 bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& change) {
   PlayerFileBatch batch;
-  return batch.update(recordNo, change);
+  const bool changed = batch.update(recordNo, change);
+  return batch.release() && changed;
 }
 
 int readPlayerRecord(PlayerRecord& record, int recordNo, int source) {

@@ -2,9 +2,11 @@
 // and the in-memory player list in its three orders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,31 +64,42 @@ bool updatePlayerRecord(int recordNo, const std::function<bool(PlayerRecord&)>& 
 
 // Many changes in a row (the league's merge of a packet): the same append and update as above,
 // made while the file stays held, since opening and locking it for every record costs far more
-// than the record. The hold is let go after kHoldMs and taken again after kLetInMs, longer than
-// the pause of the collision retry, so other nodes wait no more than a moment; and at the end.
-// Each change still reads what it changes inside the hold, so what other nodes wrote in a gap
-// is seen.
+// than the record. Changes are gathered in memory while the file is held and written out, in as
+// few writes as the positions allow, before it is let go: after kHoldMs (taken again after
+// kLetInMs, longer than the pause of the collision retry, so other nodes wait no more than a
+// moment), when kMaxPending records wait, before a clash search reads the file, and at the end.
+// Each change reads what it changes inside the hold, so what other nodes wrote in a gap is seen.
 class PlayerFileBatch {
  public:
   static constexpr int kHoldMs = 100;
   static constexpr int kLetInMs = 60;
+  static constexpr std::size_t kMaxPending = 4096;
 
   PlayerFileBatch() = default;
   ~PlayerFileBatch();
   PlayerFileBatch(const PlayerFileBatch&) = delete;
   PlayerFileBatch& operator=(const PlayerFileBatch&) = delete;
 
+  // The outcome and the answer say what the batch will write; release() says whether it was.
   AppendOutcome append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash = {});
   bool update(int recordNo, const std::function<bool(PlayerRecord&)>& change);
-  // Lets the file go now (the next change takes it again).
-  void release();
+  // Writes what waits and lets the file go now (the next change takes it again). False when any
+  // write of this batch failed (shown and logged when it happened); the changes of that write
+  // are lost.
+  bool release();
 
  private:
+  using Image = std::array<std::uint8_t, kPlayerRecordSize>;
   std::FILE* hold(bool create);
-  bool writeImage(const PlayerRecord& record, int recordNo);
+  bool flush();
+  bool writeSpan(long first, const std::uint8_t* bytes, std::size_t count);
   std::FILE* file_ = nullptr;
   std::int64_t heldSince_ = 0;
   bool dayStored_ = false;
+  bool failed_ = false;
+  long storedRecords_ = 0;  // whole records in the file while it is held
+  long records_ = 0;        // the same with the appends that wait
+  std::map<int, Image> pending_;
 };
 
 // 0 on success, -1 when the file is missing or the position cannot be reached (negative). A

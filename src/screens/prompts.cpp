@@ -57,6 +57,7 @@ int askChoice(const char* first, const char* second, const char* keys, std::int1
   const bool any = acceptsAnyKey(keys);
   if (hasGraphics()) {
     const int top = lowPlacement ? kLowTop : kMiddleTop;
+    od::od_compose_begin();
     void* window = od::od_window_create(kWindowLeft, top, kWindowRight, top + 3, "Make your choice",
                                         kBorderColour, kTitleColour, kInsideColour, 0);
     od::od_set_cursor(top + 1, kTextColumn);
@@ -65,6 +66,7 @@ int askChoice(const char* first, const char* second, const char* keys, std::int1
     od::od_set_cursor(top + 2, kTextColumn);
     od::od_set_attrib(kTextAttribute);
     od::_od_printf("%s", second);
+    od::od_compose_end();
     int key = readUpperKey();
     while (!any && !inKeyList(keys, key)) key = readUpperKey();
     od::od_window_remove(window);
@@ -82,12 +84,14 @@ int askChoice(const char* first, const char* second, const char* keys, std::int1
 void askLine(const char* question, char* answer, int maxLength) {
   answer[0] = '\0';
   if (hasGraphics()) {
+    od::od_compose_begin();
     void* window = od::od_window_create(kWindowLeft, kMiddleTop, kWindowRight, kMiddleTop + 3, "Make your choice",
                                         kBorderColour, kTitleColour, kInsideColour, 0);
     od::od_set_attrib(kTextAttribute);
     od::od_set_cursor(kMiddleTop + 1, kTextColumn);
     od::_od_printf("%s", question);
     od::od_set_cursor(kMiddleTop + 2, kTextColumn);
+    od::od_compose_end();
     od::od_input_str(answer, maxLength, 32, 127);
     od::od_window_remove(window);
     return;

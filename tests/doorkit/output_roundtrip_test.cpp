@@ -7,6 +7,7 @@
 
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"
+#include "screens/shown_text.h"
 
 using namespace od;
 
@@ -280,4 +281,57 @@ TEST(OutputRoundTrip, BoardComesBackAsItLookedUnderWindowsAndRestores) {
     terminal.feed(door.sent());
     EXPECT_EQ(terminal.differencesFrom(kit::screen()), "");
   }
+}
+
+namespace {
+
+// A window with two lines of text in it, over a screen of text, composed or not.
+struct Drawn {
+  std::string sent;  // for the window and its text
+  od::kit::ScreenModel screen;
+  std::string decodedDifferences;
+};
+Drawn drawWindowWithText(CallerOptions caller, bool composed) {
+  DoorHarness door(caller);
+  useProgramBoxChars();
+  od_clr_scr();
+  for (int r = 1; r <= 20; ++r) _od_printf("`%s`line %02d %s\r\n", r % 2 ? "bright cyan" : "white on red", r,
+                                           std::string(static_cast<std::size_t>(r * 3), '*').c_str());
+  const std::size_t before = door.sent().size();
+  if (composed) od_compose_begin();
+  od_window_create(5, 10, 75, 13, "Make your choice", 9, 11, 0, 0);
+  od_set_cursor(11, 7);
+  _od_printf("`cyan`That requires moving `bright cyan`11`cyan` cards.  You could only move `bright cyan`10`cyan`.");
+  od_set_cursor(12, 7);
+  _od_printf("`bright blue`< `bright cyan`Press any key to continue`bright blue` >");
+  if (composed) od_compose_end();
+  AnsiDecoder terminal(caller.avatar);
+  terminal.feed(door.sent());
+  return {door.sent().substr(before), od::kit::screen(), caller.ansi ? terminal.differencesFrom(od::kit::screen()) : ""};
+}
+
+}  // namespace
+
+// A composed piece ends on the same screen as one drawn step by step, for fewer bytes: the
+// window's blank inside is not sent under its text. Its text still comes in reading order.
+// Plain callers get exactly what they got before.
+TEST(OutputRoundTrip, AComposedWindowShowsTheSameForFewerBytes) {
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    const Drawn plain = drawWindowWithText(CallerOptions{.ansi = true, .avatar = avatar}, false);
+    const Drawn composed = drawWindowWithText(CallerOptions{.ansi = true, .avatar = avatar}, true);
+    EXPECT_EQ(composed.decodedDifferences, "");
+    EXPECT_EQ(looksDifferent(plain.screen, composed.screen), "");
+    EXPECT_EQ(composed.screen.cursorRow(), plain.screen.cursorRow());
+    EXPECT_EQ(composed.screen.cursorColumn(), plain.screen.cursorColumn());
+    EXPECT_EQ(composed.screen.currentAttr(), plain.screen.currentAttr());
+    EXPECT_LT(composed.sent.size(), plain.sent.size());
+    if (avatar) continue;  // its moves are not ANSI's
+    const std::string text = shownText(composed.sent);
+    EXPECT_NE(text.find("That requires moving 11 cards.  You could only move 10."), std::string::npos) << text;
+    EXPECT_LT(text.find("Make your choice"), text.find("That requires")) << "row by row";
+  }
+  const Drawn plain = drawWindowWithText(CallerOptions{.ansi = false}, false);
+  const Drawn composed = drawWindowWithText(CallerOptions{.ansi = false}, true);
+  EXPECT_EQ(composed.sent, plain.sent);
 }

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "screens/shown_text.h"
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
                          std::vector<std::string> env) {
@@ -77,19 +80,9 @@ bool DoorProcess::readSome(int timeoutMs) {
   return true;
 }
 
-// The text since the mark with ANSI sequences removed, so that colour changes inside a sentence
-// do not hide it.
+// The text since the mark, read as shownText reads it.
 bool DoorProcess::seen(const std::string& text) const {
-  std::string plain;
-  for (std::size_t i = from_; i < output_.size(); ++i) {
-    if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
-      i += 2;
-      while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
-      continue;
-    }
-    plain.push_back(output_[i]);
-  }
-  return plain.find(text) != std::string::npos;
+  return shownText(std::string_view(output_).substr(std::min(from_, output_.size()))).find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

@@ -5,6 +5,7 @@
 #include "doorkit/od.h"
 #include "game/tournament_play.h"
 #include "players/player_file.h"
+#include "screens/shown_text.h"
 
 GameDoor::GameDoor(CallerOptions options) : door(options), player(players::currentPlayer) {
   player = emptyPlayerRecord();
@@ -27,19 +28,7 @@ void GameDoor::play(const std::string& keys) {
   door.run([] { game::playTournamentGames(); });
 }
 
-std::string GameDoor::text() const {
-  std::string out;
-  const std::string& sent = door.sent();
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !(sent[i] >= '@' && sent[i] <= '~')) ++i;
-      continue;
-    }
-    out += sent[i];
-  }
-  return out;
-}
+std::string GameDoor::text() const { return shownText(door.sent()); }
 
 int GameDoor::count(const std::string& needle) const {
   std::string all = text();

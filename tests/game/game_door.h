@@ -16,7 +16,7 @@ struct GameDoor {
   void saveBoard(const CardBoard& board);
   // Plays from the menu's play item with these keys; returns when they run out or play ends.
   void play(const std::string& keys);
-  // Everything sent, without escape sequences.
+  // Everything sent, as shownText reads it.
   std::string text() const;
   // How many times `needle` was sent.
   int count(const std::string& needle) const;

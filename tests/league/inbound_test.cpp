@@ -2,6 +2,12 @@
 // coordinator's files, the forced reset, and packets that are damaged or hostile.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +84,35 @@ TEST_F(Inbound, AnOlderCopyIsIgnoredAnEqualOrNewerOneReplacesTheRecordWhole) {
     EXPECT_STREQ(stored[0].handle, "Bob");
     EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_P.DAT")));
   }
+}
+
+// A disk that takes no more bytes: the players that could not be stored stay in IN\ for the next
+// run, which merges them again without doubling those that did get in.
+TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
+  league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 3, 1, 10)}));
+  incomingPlayers({P::player("Ann", "Ann", 5, 2, 20), P::player("New", "New", 5, 2, 30)});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file may keep its size: the change of Ann fits, the new record does not.
+    const rlimit limit{kPlayerRecordSize, kPlayerRecordSize};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    merge();
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_TRUE(fs::exists(league.door.path("IN/ZAB_KS_P.DAT")));
+  EXPECT_EQ(league.door.readFile("PLAYER.DAT").size(), kPlayerRecordSize);
+
+  merge();
+  const std::vector<PlayerRecord> stored = league.storedPlayers();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].wealth, 20u);
+  EXPECT_STREQ(stored[1].handle, "New");
+  EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_P.DAT")));
 }
 
 TEST_F(Inbound, NewPlayersGoAfterTheLastRecordNeverIntoADeletedSlot) {

@@ -352,6 +352,45 @@ TEST_F(PlayerFile, PlayerFileThatCannotBeOpenedEndsTheRun) {
   }
 }
 
+
+// The changes of a batch reach the file exactly, whether they lie close together (written with
+// the records between them) or far apart, and however many wait.
+TEST_F(PlayerFile, ABatchWritesEveryChangeAndLeavesTheRestAlone) {
+  struct Case {
+    std::vector<int> updates;
+    int appends;
+  };
+  const Case cases[] = {
+      {{0, 5, 6, 40, 41, 299}, 3},   // runs, small gaps, large gaps, the last record, appends
+      {{299}, 1},                    // an update next to an append
+      {{}, static_cast<int>(players::PlayerFileBatch::kMaxPending) + 5},  // written in parts
+      {{7, 7, 7}, 0},                // one record changed three times
+  };
+  for (const Case& c : cases) {
+    DoorHarness door;
+    for (int r = 0; r < 300; ++r) players::writePlayerRecord(makeRecord("P", "P", 0, static_cast<std::uint32_t>(r)), r, players::kPlayerFile);
+    std::string expected = door.readFile("PLAYER.DAT");
+    {
+      players::PlayerFileBatch batch;
+      for (int r : c.updates) {
+        EXPECT_TRUE(batch.update(r, [](PlayerRecord& p) { p.wealth += 1000; return true; }));
+        PlayerRecord back = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(expected.data()) + r * kPlayerRecordSize);
+        back.wealth += 1000;
+        std::uint8_t bytes[kPlayerRecordSize];
+        encodePlayerRecord(back, bytes);
+        expected.replace(static_cast<std::size_t>(r) * kPlayerRecordSize, kPlayerRecordSize,
+                         reinterpret_cast<const char*>(bytes), kPlayerRecordSize);
+      }
+      for (int a = 0; a < c.appends; ++a) {
+        PlayerRecord added = makeRecord("New", "New", 0, static_cast<std::uint32_t>(a));
+        EXPECT_EQ(batch.append(added).recordNo, 300 + a);
+        expected += imageOf(added);
+      }
+      EXPECT_TRUE(batch.release());
+    }
+    EXPECT_TRUE(door.readFile("PLAYER.DAT") == expected) << c.updates.size() << " updates, " << c.appends << " appends";
+  }
+}
 }  // namespace
 
 TEST_F(PlayerFile, AppendTakesTheNumberFromTheFileLengthOverATornTail) {

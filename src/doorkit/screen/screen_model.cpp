@@ -6,9 +6,12 @@
 namespace od::kit {
 namespace {
 ScreenModel g_screen;
-}
+ScreenModel* g_drawnOn = &g_screen;
+}  // namespace
 
-ScreenModel& screen() { return g_screen; }
+ScreenModel& screen() { return *g_drawnOn; }
+ScreenModel& shownScreen() { return g_screen; }
+void drawOn(ScreenModel* draft) { g_drawnOn = draft ? draft : &g_screen; }
 
 const Cell& ScreenModel::cell(int row, int column) const {
   row = std::clamp(row, 1, kScreenRows);

@@ -150,7 +150,12 @@ class ScreenModel {
   EscapeState escape_;
 };
 
-// The model of the current caller's screen.
+// The model of the current caller's screen: while a piece is composed (see writer.h), the draft
+// that the piece is drawn on.
 ScreenModel& screen();
+// What the caller's terminal shows, draft or not.
+ScreenModel& shownScreen();
+// Makes draft the model screen() gives (nullptr: the shown screen again).
+void drawOn(ScreenModel* draft);
 
 }  // namespace od::kit

@@ -2,6 +2,7 @@
 #include "doorkit/screen/writer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/screen/cursor_moves.h"
@@ -45,7 +46,8 @@ Writer::Writer(ScreenModel& model, TerminalMode mode)
 Writer::~Writer() { send(); }
 
 void Writer::send() {
-  sendBytes(out_);
+  // A writer on a draft (or a trial) only changes its model.
+  if (&model_ == &shownScreen()) sendBytes(out_);
   out_.clear();
 }
 
@@ -336,6 +338,12 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
 
 void Writer::paintSpots(const Spot* spots, int count) { paintSpots(spots, count, true); }
 
+void Writer::paintSpotsInReadingOrder(const Spot* spots, int count) {
+  readingOrder_ = true;
+  paintSpots(spots, count, true);
+  readingOrder_ = false;
+}
+
 std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
   if (encoder_.attributeAfterClear() >= 0) return static_cast<std::uint8_t>(encoder_.attributeAfterClear());
   int tally[16] = {};
@@ -345,6 +353,37 @@ std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
   for (int b = 1; b < 16; ++b)
     if (tally[b] > tally[best]) best = b;
   return static_cast<std::uint8_t>((best << 4) | 0x07);
+}
+
+namespace {
+std::unique_ptr<ScreenModel> g_draft;
+int g_composing = 0;
+}  // namespace
+
+void beginComposing() {
+  if (g_composing++ > 0 || !encoderFor(callerMode()).addressable()) return;
+  g_draft = std::make_unique<ScreenModel>(shownScreen());
+  drawOn(g_draft.get());
+}
+
+void endComposing() {
+  if (g_composing == 0 || --g_composing > 0 || !g_draft) return;
+  const std::unique_ptr<ScreenModel> draft = std::move(g_draft);
+  drawOn(nullptr);
+  Writer out;
+  const ScreenModel& shown = out.model();
+  std::vector<Writer::Spot> spots;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const Cell& want = draft->cell(r, c);
+      const Cell& now = shown.cell(r, c);
+      // A cell the piece did not touch stays as it is, even one the kit is unsure of.
+      if (!(want == now) || (now.unsure && !want.unsure)) spots.push_back(Writer::Spot{r, c, want});
+    }
+  }
+  if (!spots.empty()) out.paintSpotsInReadingOrder(spots.data(), static_cast<int>(spots.size()));
+  out.moveTo(draft->cursorRow(), draft->cursorColumn());
+  out.setAttr(draft->currentAttr());
 }
 
 std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {
@@ -458,7 +497,7 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
         if (!taken[i]) order.push_back(base[i]);
       orders.push_back(std::move(order));
     };
-    if (colours.size() > 1) {
+    if (colours.size() > 1 && !readingOrder_) {
       std::vector<std::uint8_t> sequence = colours;
       if (sequence.size() <= kMaxPermutedColours) {
         std::sort(sequence.begin(), sequence.end());

@@ -74,6 +74,9 @@ class Writer {
   // When the spots cover the whole screen, a clear followed by the cells that are not blank is
   // tried too, and taken when it costs less.
   void paintSpots(const Spot* spots, int count);
+  // The same, with the cells sent as they are read, row by row and left to right: a piece of
+  // text reaches the caller in one piece, however its colours change.
+  void paintSpotsInReadingOrder(const Spot* spots, int count);
 
   // Sends the bytes gathered so far.
   void send();
@@ -101,6 +104,16 @@ class Writer {
   TerminalMode mode_;
   const Encoder& encoder_;
   std::string out_;
+  bool readingOrder_ = false;
 };
+
+// A piece drawn at once (a window and the text put in it): from beginComposing to the matching
+// endComposing, writers draw on a draft of the caller's screen and send nothing; endComposing
+// then puts the cells that ended up changed on the screen in reading order (as
+// paintSpotsInReadingOrder does), and the cursor and colour where the piece left them. So a cell drawn over within the piece goes out once. Plain
+// callers get their text as it comes. Pieces nest; only the outermost one sends. No input may be
+// read in between.
+void beginComposing();
+void endComposing();
 
 }  // namespace od::kit
