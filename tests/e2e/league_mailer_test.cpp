@@ -37,6 +37,7 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "players/player_record.h"
+#include "screens/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -380,6 +381,23 @@ class LeagueMailer : public testing::Test {
       std::map<std::string, std::uint32_t> held;
       for (const PlayerRecord& r : storedPlayers(bbs(n).dir)) held[r.handle] = r.wealth;
       EXPECT_EQ(held, wealth) << "players on BBS " << n;
+    }
+
+    // And a caller on each BBS sees all five in the players' list, with their wealth and home.
+    const std::map<std::string, int> home = {{"Hal", 1}, {"Bea", 2}, {"Cyd", 3}, {"Dave", 2}, {"Erin", 3}};
+    const char* callers[] = {"", "Hal Hub", "Bea Second", "Cyd Third"};
+    for (int n = 1; n <= kBbsCount; ++n) {
+      SCOPED_TRACE("the list on BBS " + std::to_string(n));
+      auto caller = call(n, callers[n]);
+      ASSERT_TRUE(caller->waitFor("Which: ")) << caller->output();
+      ASSERT_TRUE(step(*caller, "L", "Press any key")) << caller->output();
+      const std::string list = shownText(caller->output());
+      for (const auto& [handle, wealthAtHome] : wealth) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%-20s $%10u   %s", handle.c_str(), wealthAtHome, name(home.at(handle)).c_str());
+        EXPECT_NE(list.find(row), std::string::npos) << row << "\n" << list;
+      }
+      leave(*caller);
     }
 
     // Day two: Dave on 2 writes to Erin on 3.
