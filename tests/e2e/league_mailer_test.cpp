@@ -186,8 +186,11 @@ class LeagueMailer : public testing::Test {
 
   void SetUp() override {
     for (const char* tool : {"binkd", "crashmail"})
-      if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+      if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0) {
+        // The test run of the project installs them; there a missing mailer is a failure.
+        if (std::getenv("KESTROVA_REQUIRE_MAILER")) FAIL() << tool << " is not installed";
         GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --tests)";
+      }
   }
 
   void setUpLeague(Way way) {
