@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: those that build the door, and with --tests also
-# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser, Node.js and
-# the terminal emulator one test replays the door's bytes into, and Wine with its 32-bit half for
-# the Windows build's tests: the i386 architecture is added for it).
+# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser and mailer,
+# Node.js and the terminal emulator one test replays the door's bytes into, and Wine with its
+# 32-bit half for the Windows build's tests: the i386 architecture is added for it).
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -11,7 +11,7 @@ tests=false
 
 packages=(g++ cmake make pkg-config libzip-dev)
 if $tests; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,8 @@ cd "$top"
 bash scripts/install-deps.sh --tests
 # The emulator test must run here, not be skipped.
 export KESTROVA_REQUIRE_XTERM=1
+# So must the league's end-to-end test through binkd and crashmail.
+export KESTROVA_REQUIRE_MAILER=1
 
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)

@@ -16,6 +16,7 @@
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
+#include "league/bso_outbound.h"
 #include "league/exchange_files.h"
 #include "league/netmail.h"
 #include "platform/archive.h"
@@ -91,11 +92,15 @@ bool writeFromBbs() {
   return written;
 }
 
-// The mailer is started elsewhere, so the attached file is named by its full path.
-std::string attachedPath(const std::string& path) {
+// The mailer is started elsewhere, so a file handed to it is named by its full path.
+std::string fullPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
-  std::string subject = error ? path : full.lexically_normal().string();
+  return error ? path : full.lexically_normal().string();
+}
+
+std::string attachedPath(const std::string& path) {
+  std::string subject = fullPath(path);
   if (leagueInfo.binkley) subject.insert(0, "^");
   if (subject.size() > kSubjectChars) {
     const std::string line = "Attached path longer than a netmail subject holds: " + subject;
@@ -122,6 +127,10 @@ LeagueResult sendCopy(const LeagueNode& node) {
     copy.clear();
   }
   if (copy.empty()) return lastLeagueResult;
+  if (!doorSettings.bsoOutboundDir.empty()) {
+    lastLeagueResult = queueInBso(doorSettings.bsoOutboundDir, node.address, fullPath(copy));
+    return lastLeagueResult;
+  }
   leagueInfo.subject = attachedPath(copy);
   leagueInfo.fileAttach = 1;
   leagueInfo.killFileSent = 1;
@@ -366,8 +375,13 @@ void makeOutbound(int mode) {
     writeRoutingRecord();
   } else {
     od::_od_printf("`Cyan`     - Will ONLY send message information in OUTBOUND mode...\n\r");
-    const std::string messages = std::string(identity::kBaseName) + "_M.*";
-    if (!platform::findMatchingFiles(platform::doorPath("OUT"), messages).empty()) writeRoutingRecord();
+    // The reset marker takes a routing record along too: it names the coordinator as the maker
+    // of the packet on every hop, which is what a member checks before it resets.
+    const std::string outDir = platform::doorPath("OUT");
+    const std::string base = identity::kBaseName;
+    if (!platform::findMatchingFiles(outDir, base + "_M.*").empty() ||
+        !platform::findMatchingFiles(outDir, base + "_N.DAT").empty())
+      writeRoutingRecord();
   }
   if (ownNumber != 1) {
     carryAlong("PLAYINFO.DAT");

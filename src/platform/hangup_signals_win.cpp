@@ -38,4 +38,6 @@ void restoreHangUpSignals() {
   g_installed = false;
 }
 
+void stopSelf() { ::SuspendThread(::GetCurrentThread()); }
+
 }  // namespace platform

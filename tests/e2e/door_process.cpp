@@ -28,7 +28,8 @@ std::string wineName(const std::string& path) {
 
 }  // namespace
 
-DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
+DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
+                         std::vector<std::string> env) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   if (channel == Channel::WineSocket) {
@@ -58,6 +59,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       std::vector<char*> cargv;
       for (std::string& a : wargv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
+      for (std::string& setting : env) ::putenv(setting.data());
       ::execvp(cargv[0], cargv.data());
       ::_exit(121);
     }
@@ -83,6 +85,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       for (std::string& a : wargv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
       ::setenv("LANG", "C", 1);
+      for (std::string& setting : env) ::putenv(setting.data());
       ::execvp(cargv[0], cargv.data());
       ::_exit(121);
     }
@@ -100,6 +103,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       for (std::string& a : argv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
       ::setenv("LANG", "C", 1);
+      for (std::string& setting : env) ::putenv(setting.data());
       ::execv(cargv[0], cargv.data());
       ::_exit(121);
     }
@@ -122,6 +126,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       std::vector<char*> cargv;
       for (std::string& a : argv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
+      for (std::string& setting : env) ::putenv(setting.data());
       ::execv(cargv[0], cargv.data());
       ::_exit(121);
     }
@@ -204,6 +209,23 @@ void DoorProcess::hangUp() {
   writeFd_ = -1;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+bool DoorProcess::waitStopped(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ended_) {
+    int status;
+    const int got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+    if (got == pid_ && WIFSTOPPED(status)) return true;
+    if (got == pid_) {
+      ended_ = true;
+      status_ = status;
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!readSome(20)) ::usleep(20000);
+  }
+  return false;
 }
 
 int DoorProcess::wait(std::chrono::milliseconds timeout) {

@@ -18,7 +18,9 @@ class DoorProcess {
   // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
   // number is put in place of every "{socket}" in the arguments and in the files written before
   // with writeDoor32.
-  DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args);
+  // env: NAME=value settings added to the program's environment.
+  DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
+              std::vector<std::string> env = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -30,6 +32,8 @@ class DoorProcess {
   void hangUp();
   // Sends a signal to the program, as a BBS does when the caller drops (SIGHUP, then SIGTERM).
   void signal(int number);
+  // Waits until the program has stopped itself (SIGSTOP); false when it ended or the time ran out.
+  bool waitStopped(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for the program to end; its exit code, or -1 when it had to be killed.
   int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
