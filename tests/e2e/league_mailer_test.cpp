@@ -36,6 +36,7 @@
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
+#include "e2e/league_files.h"
 #include "players/player_record.h"
 #include "screens/shown_text.h"
 
@@ -134,35 +135,6 @@ struct Bbs {
   std::string netmail() const { return dir.path + "netmail/"; }
 };
 
-std::string playerImage(const char* handle, const char* name, int homeBbs, int recordNo, std::uint32_t wealth) {
-  PlayerRecord r = emptyPlayerRecord();
-  setRecordString(r.handle, sizeof r.handle, handle);
-  setRecordString(r.userName, sizeof r.userName, name);
-  r.homeBbs = static_cast<std::int16_t>(homeBbs);
-  r.recordNo = static_cast<std::int16_t>(recordNo);
-  r.wealth = wealth;
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-std::vector<PlayerRecord> storedPlayers(const DoorDir& dir) {
-  const std::string bytes = dir.read("PLAYER.DAT");
-  std::vector<PlayerRecord> records;
-  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize)
-    records.push_back(decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at));
-  return records;
-}
-
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
-  return text;
-}
-
 bool step(DoorProcess& door, const std::string& keys, const std::string& expected) {
   door.mark();
   door.send(keys);
@@ -224,7 +196,7 @@ class LeagueMailer : public testing::Test {
     if (way_ == Way::BsoWithBinkdAlone) door += "BSOOutbound " + bbs.outbound() + "\r\n";
     bbs.dir.write("ZAB_KS.CFG", door);
     bbs.dir.write("INTERBBS.CFG", kLeagueFile);
-    bbs.dir.write("ZAB_KS_D.DAT", today());  // today's maintenance comes from the script below
+    bbs.dir.write("ZAB_KS_D.DAT", todayDateLine());  // today's maintenance comes from the script below
 
     std::string binkd = "domain fidonet " + bbs.outbound() + " 1\naddress " + bbs.address +
                         "@fidonet\nsysname \"" + name(bbs.number) + "\"\nsysop \"test\"\nlocation \"test\"\n"
@@ -365,9 +337,9 @@ class LeagueMailer : public testing::Test {
 
   void playTheLeague(Way way) {
     ASSERT_NO_FATAL_FAILURE(setUpLeague(way));
-    bbs(1).dir.write("PLAYER.DAT", playerImage("Hal", "Hal Hub", 1, 0, 1100));
-    bbs(2).dir.write("PLAYER.DAT", playerImage("Bea", "Bea Second", 2, 0, 2200));
-    bbs(3).dir.write("PLAYER.DAT", playerImage("Cyd", "Cyd Third", 3, 0, 3300));
+    bbs(1).dir.write("PLAYER.DAT", playerImage({"Hal", "Hal Hub", 1, 1100}));
+    bbs(2).dir.write("PLAYER.DAT", playerImage({"Bea", "Bea Second", 2, 2200}));
+    bbs(3).dir.write("PLAYER.DAT", playerImage({"Cyd", "Cyd Third", 3, 3300}));
 
     // Day one: two callers play, and the league exchanges its players.
     ASSERT_NO_FATAL_FAILURE(joinAndPlay(2, "Dave Dunn", "Dave"));

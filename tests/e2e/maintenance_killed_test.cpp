@@ -6,37 +6,15 @@
 
 #include <signal.h>
 
-#include <ctime>
 #include <string>
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_dirs.h"
+#include "e2e/league_files.h"
 #include "players/player_record.h"
 
 namespace {
-
-std::string playerImage(const char* handle, const char* name, int recordNo, std::uint32_t wealth) {
-  PlayerRecord r = emptyPlayerRecord();
-  setRecordString(r.handle, sizeof r.handle, handle);
-  setRecordString(r.userName, sizeof r.userName, name);
-  r.homeBbs = 3;
-  r.recordNo = static_cast<std::int16_t>(recordNo);
-  r.lastDay = 4;
-  r.wealth = wealth;
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
-  return text;
-}
 
 int netmailCount(const DoorDir& dir) {
   int count = 0;
@@ -52,7 +30,7 @@ TEST(MaintenanceKilled, TheNextMaintainGoesOnWithoutCountingTheDayTwice) {
     SCOPED_TRACE("ended after step " + std::to_string(step));
     DoorDir dir;
     setUpBbs(dir, "1:1/3");
-    const std::string players = playerImage("Ann", "Ann Smith", 0, 500) + playerImage("Bob", "Bob Jones", 1, 900);
+    const std::string players = playerImage({"Ann", "Ann Smith", 3, 500, 0, 4}) + playerImage({"Bob", "Bob Jones", 3, 900, 1, 4});
     dir.write("PLAYER.DAT", players);
     dir.write("CURRENT.DAY", std::string("\x04\x00", 2));
     dir.write("ZAB_KS_D.DAT", "01/01/01\r\n");
@@ -65,7 +43,7 @@ TEST(MaintenanceKilled, TheNextMaintainGoesOnWithoutCountingTheDayTwice) {
       EXPECT_EQ(maintain.wait(), 0);
     }
     EXPECT_EQ(dir.read("CURRENT.DAY"), step == 1 ? std::string("\x04\x00", 2) : std::string("\x05\x00", 2));
-    EXPECT_NE(dir.read("ZAB_KS_D.DAT"), today()) << "the maintenance is still due";
+    EXPECT_NE(dir.read("ZAB_KS_D.DAT"), todayDateLine()) << "the maintenance is still due";
     EXPECT_EQ(dir.read("PLAYER.DAT"), players);
     EXPECT_EQ(netmailCount(dir), step >= 3 ? 1 : 0);
 
@@ -74,7 +52,7 @@ TEST(MaintenanceKilled, TheNextMaintainGoesOnWithoutCountingTheDayTwice) {
       EXPECT_EQ(maintain.wait(), 0);
     }
     EXPECT_EQ(dir.read("CURRENT.DAY"), std::string("\x05\x00", 2));
-    EXPECT_EQ(dir.read("ZAB_KS_D.DAT"), today());
+    EXPECT_EQ(dir.read("ZAB_KS_D.DAT"), todayDateLine());
     EXPECT_EQ(dir.read("PLAYER.DAT"), players);
     EXPECT_EQ(netmailCount(dir), step >= 3 ? 2 : 1);
     EXPECT_NE(dir.read("ZAB1.LOG").find("Running Maintenance"), std::string::npos);

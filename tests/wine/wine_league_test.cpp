@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_dirs.h"
+#include "e2e/league_files.h"
 #include "league/netmail_message.h"
 #include "messages/message_record.h"
 #include "players/player_record.h"
@@ -19,18 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string playerImage(const char* handle, const char* name, int homeBbs, std::uint32_t wealth) {
-  PlayerRecord r = emptyPlayerRecord();
-  setRecordString(r.handle, sizeof r.handle, handle);
-  setRecordString(r.userName, sizeof r.userName, name);
-  r.homeBbs = static_cast<std::int16_t>(homeBbs);
-  r.lastDay = 1;
-  r.wealth = wealth;
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
 
 // A Linux path as Wine's Z: drive names it, and back.
 std::string windowsName(const std::string& path) {
@@ -43,32 +31,6 @@ std::string linuxName(const std::string& name) {
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
-}
-
-// The mailer's part: every netmail's attached file into the other BBS's inbound directory.
-int deliver(const DoorDir& from, const DoorDir& to) {
-  int delivered = 0;
-  for (const auto& entry : fs::directory_iterator(from.path + "netmail")) {
-    std::string bytes = from.read("netmail/" + entry.path().filename().string());
-    if (bytes.size() < kNetmailHeaderSize) continue;
-    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    const std::string packet = linuxName(header.subject);
-    EXPECT_EQ(std::system(("unzip -tq " + packet + " >/dev/null").c_str()), 0) << header.subject;
-    fs::copy_file(packet, to.path + "inbound/" + fs::path(packet).filename().string());
-    fs::remove(packet);
-    fs::remove(entry.path());
-    ++delivered;
-  }
-  return delivered;
-}
-
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
-  return text;
 }
 
 int runWindows(const DoorDir& dir, const std::string& mode) {
@@ -86,11 +48,11 @@ TEST(WineLeague, PlayersFromTheWindowsDoorReachTheLinuxHubAndAMessageComesBack) 
   // The Windows sysop's configuration names the folders as Windows does.
   three.write("ZAB_KS.CFG", "LEAGUE 001\r\nThisBBSAddress 1:1/3\r\nNETMAILDIR " + windowsName(three.path + "netmail/") +
                                 "\r\nINBOUNDDIR " + windowsName(three.path + "inbound/") + "\r\nLENGTH 30\r\n");
-  three.write("PLAYER.DAT", playerImage("Ann", "Ann Smith", 3, 500) + playerImage("Bob", "Bob Jones", 0, 900));
+  three.write("PLAYER.DAT", playerImage({"Ann", "Ann Smith", 3, 500, 0, 1}) + playerImage({"Bob", "Bob Jones", 0, 900, 0, 1}));
 
   EXPECT_EQ(runWindows(three, "MAINTAIN"), 0);
-  ASSERT_EQ(deliver(three, hub), 1);
-  hub.write("ZAB_KS_D.DAT", today());  // the hub's maintenance is done for today
+  ASSERT_EQ(deliverAttachments(three, hub, linuxName), 1);
+  hub.write("ZAB_KS_D.DAT", todayDateLine());  // the hub's maintenance is done for today
   {
     DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
     EXPECT_EQ(inbound.wait(), 0);
@@ -118,8 +80,8 @@ TEST(WineLeague, PlayersFromTheWindowsDoorReachTheLinuxHubAndAMessageComesBack) 
     DoorProcess outbound(DoorProcess::Channel::Socket, hub.path, {"OUTBOUND"});
     EXPECT_EQ(outbound.wait(), 0);
   }
-  ASSERT_GE(deliver(hub, three), 1);
-  three.write("ZAB_KS_D.DAT", today());
+  ASSERT_GE(deliverAttachments(hub, three, linuxName), 1);
+  three.write("ZAB_KS_D.DAT", todayDateLine());
   EXPECT_EQ(runWindows(three, "INBOUND"), 0);
   EXPECT_EQ(three.read("0.MSG"), messages::encodeStoredMessage(message.header, message.body));
   EXPECT_TRUE(fs::is_empty(three.path + "inbound"));
