@@ -26,6 +26,29 @@ std::string wineName(const std::string& path) {
   return name;
 }
 
+// The child's part of a start: in the door directory, with the settings, running argv (its
+// first word found on the PATH unless it names a path).
+[[noreturn]] void runInDoorDir(const std::string& doorDir, std::vector<std::string>& argv,
+                               std::vector<std::string>& env, bool cLocale) {
+  if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  if (cLocale) ::setenv("LANG", "C", 1);
+  for (std::string& setting : env) ::putenv(setting.data());
+  ::execvp(cargv[0], cargv.data());
+  ::_exit(121);
+}
+
+// argv in a pseudo-terminal of 80 x 25; master is our end of it.
+pid_t startInPty(const std::string& doorDir, std::vector<std::string>& argv, std::vector<std::string>& env,
+                 int& master) {
+  struct winsize size{25, 80, 0, 0};
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) runInDoorDir(doorDir, argv, env, true);
+  return pid;
+}
+
 }  // namespace
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
@@ -55,13 +78,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       int devnull = ::open("/dev/null", O_RDWR);
       ::dup2(devnull, 0);
       ::dup2(devnull, 1);
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : wargv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      for (std::string& setting : env) ::putenv(setting.data());
-      ::execvp(cargv[0], cargv.data());
-      ::_exit(121);
+      runInDoorDir(doorDir, wargv, env, false);
     }
     // Wine's first start in a new prefix takes a while: the call may take a minute to come.
     pollfd ready{listener, POLLIN, 0};
@@ -77,36 +94,14 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
     for (const std::string& a : args) wargv.push_back(a);
     // In a pseudo-terminal, Wine gives the program a console on it: the sysop's console.
     int master = -1;
-    struct winsize size{25, 80, 0, 0};
-    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : wargv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      ::setenv("LANG", "C", 1);
-      for (std::string& setting : env) ::putenv(setting.data());
-      ::execvp(cargv[0], cargv.data());
-      ::_exit(121);
-    }
+    pid_ = startInPty(doorDir, wargv, env, master);
     fd_ = master;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     return;
   }
   if (channel == Channel::Pty) {
     int master = -1;
-    struct winsize size{25, 80, 0, 0};
-    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      ::setenv("LANG", "C", 1);
-      for (std::string& setting : env) ::putenv(setting.data());
-      ::execv(cargv[0], cargv.data());
-      ::_exit(121);
-    }
+    pid_ = startInPty(doorDir, argv, env, master);
     fd_ = master;
   } else {
     int pair[2];
@@ -122,13 +117,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       int devnull = ::open("/dev/null", O_RDWR);
       ::dup2(devnull, 0);
       ::dup2(devnull, 1);
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      for (std::string& setting : env) ::putenv(setting.data());
-      ::execv(cargv[0], cargv.data());
-      ::_exit(121);
+      runInDoorDir(doorDir, argv, env, false);
     }
     ::close(pair[1]);
     fd_ = pair[0];
