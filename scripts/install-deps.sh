@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: those that build the door, and with --tests also
-# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser, Node.js and
-# the terminal emulator one test replays the door's bytes into, and clang with its libFuzzer
-# runtime for the fuzz targets).
+# those the tests need (GoogleTest, Google Benchmark, tmux, Info-ZIP, a FidoNet tosser and mailer,
+# Node.js and the terminal emulator one test replays the door's bytes into, and Wine with its
+# 32-bit half for the Windows build's tests: the i386 architecture is added for it; and clang with
+# its libFuzzer runtime for the fuzz targets).
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ tests=false
 
 packages=(g++ cmake make pkg-config libzip-dev)
 if $tests; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail clang libclang-rt-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd clang libclang-rt-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -22,10 +23,19 @@ if $tests; then
   command -v node >/dev/null 2>&1 || missing+=(nodejs)
   command -v npm >/dev/null 2>&1 || missing+=(npm)
 fi
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if $tests; then
+  # wine32 is an i386 package; its architecture must be known before the package lists are read.
+  for p in wine wine32:i386; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   export DEBIAN_FRONTEND=noninteractive
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,7 +1,10 @@
 // The new-day test and the date file it reads.
 #include "common/date_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fcntl.h>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -10,6 +13,9 @@
 #include "common/identity.h"
 #include "doorkit/od.h"
 #include "platform/clock.h"
+#include "platform/descriptor_io.h"
+#include "platform/file_moves.h"
+#include "platform/locked_file.h"
 #include "platform/paths.h"
 
 namespace common {
@@ -30,28 +36,72 @@ namespace {
 
 constexpr const char* kCountedWord = "counted";
 
+// The descriptor of the date file that this run's maintenance holds; -1 when it holds none.
+int g_heldDateFile = -1;
+
+enum class DateRead { Read, Missing, Busy };
+
+// The bytes of the date file: through the descriptor this run holds, else opened for the read
+// alone. Busy: another run's maintenance holds the file where holding it keeps readers out
+// (Windows' sharing modes).
+DateRead readDateText(std::string& text) {
+  constexpr long kMaxDateFileBytes = 4096;
+  text.clear();
+  int fd = g_heldDateFile;
+  const bool own = fd < 0;
+  if (own) {
+    const platform::LockedOpen open = platform::openLocked(dateFilePath(), O_RDONLY, platform::ShareMode::DenyNone);
+    if (open.status == platform::OpenStatus::Busy) return DateRead::Busy;
+    if (open.status != platform::OpenStatus::Opened) return DateRead::Missing;
+    fd = open.fd;
+  }
+  const long size = std::min(platform::descriptorSize(fd), kMaxDateFileBytes);
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    if (!platform::readAt(fd, 0, text.data(), text.size())) text.clear();
+  }
+  if (own) platform::closeDescriptor(fd);
+  return DateRead::Read;
+}
+
+// The first three words of the text, a word longer than kMaxWordChars counting as several.
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (words.size() < 3) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && end - at < kMaxWordChars && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 // The words of the date file, at most the first three.
 std::vector<std::string> dateFileWords() {
-  std::vector<std::string> words;
-  std::FILE* file = std::fopen(dateFilePath().c_str(), "rb");
-  if (!file) return words;
-  char word[kMaxWordChars + 1];
-  while (words.size() < 3 && std::fscanf(file, "%11s", word) == 1) words.emplace_back(word);  // the width is kMaxWordChars
-  std::fclose(file);
-  return words;
+  std::string text;
+  if (readDateText(text) != DateRead::Read) return {};
+  return wordsOf(text);
 }
 
 // Rewrites the date file with these lines, each ended by CR LF.
 bool writeDateLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  if (g_heldDateFile >= 0)
+    return platform::truncateDescriptor(g_heldDateFile, 0) &&
+           platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
   std::FILE* file = std::fopen(dateFilePath().c_str(), "wb");
-  bool written = file != nullptr;
-  for (const std::string& line : lines)
-    if (written) written = std::fprintf(file, "%s\r\n", line.c_str()) > 0;
+  bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file && std::fclose(file) != 0) written = false;
   return written;
 }
 
 }  // namespace
+
+void holdDateFile(int fd) { g_heldDateFile = fd; }
 
 bool writeDateFile() {
   const std::string path = dateFilePath();
@@ -66,8 +116,11 @@ bool writeDateFile() {
 
 bool isNewDay() {
   const std::string path = dateFilePath();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  std::string text;
+  const DateRead read = readDateText(text);
+  // Another run's maintenance is under way: due until it has finished (its caller waits for it).
+  if (read == DateRead::Busy) return true;
+  if (read == DateRead::Missing) {
     od::_od_printf("`BRIGHT RED`ERROR %s does not exist\n\r", path.c_str());
     std::string line = std::string("ERROR: ") + identity::kBaseName + "_D.DAT does not exist file";
     od::od_log_write(line.c_str());
@@ -76,10 +129,8 @@ bool isNewDay() {
     // done while it has only begun.
     return true;
   }
-  char word[kMaxWordChars + 1] = {};
-  bool haveWord = std::fscanf(file, "%11s", word) == 1;  // the width is kMaxWordChars
-  std::fclose(file);
-  return !haveWord || !config::equalsNoCase(word, todayDate());
+  const std::vector<std::string> words = wordsOf(text);
+  return words.empty() || !config::equalsNoCase(words[0], todayDate());
 }
 
 bool markDayCounted() {

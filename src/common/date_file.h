@@ -15,6 +15,10 @@ namespace common {
 std::string todayDate();
 // The date file in the door directory.
 std::string dateFilePath();
+// The maintenance holds the date file for its whole run (one at a time) and names the
+// descriptor here; until holdDateFile(-1), this run reads and writes the date through it, since
+// where sharing is enforced at the open (Windows) the file cannot be opened again meanwhile.
+void holdDateFile(int fd);
 // Writes today's date and CR LF into the date file, replacing what it held. On failure shows
 // and logs the error and returns false; the next run then finds a new day again.
 bool writeDateFile();

@@ -18,6 +18,9 @@ struct DoorSettings {
   std::string thisBbsAddress;         // FidoNet address, at most 23 characters
   std::string netmailDir;             // at most 127 characters
   std::string inboundDir;             // at most 127 characters
+  // A binkd-style outbound (BSO) folder: when set, packet copies are queued for the mailer in
+  // flow files there instead of being attached to netmail. At most 127 characters.
+  std::string bsoOutboundDir;
 };
 
 extern DoorSettings doorSettings;

@@ -57,6 +57,16 @@ bool endsInSeparator(const std::string& path) {
 
 TypedAnswer refused(std::string why) { return {false, "", std::move(why)}; }
 
+// binkd's outbound folder, for a mailer without a tosser; none (the default) sends netmail.
+ConfigItem bsoItem() {
+  ConfigItem item = directoryItem(
+      'D', "BSO Outbound (binkd alone): ", &ConfigValues::bsoOutbound,
+      "`bright cyan`Enter binkd's outbound directory (blanks alone: none, send netmail): `bright white`",
+      kDirectoryInput, kDirectoryInput);
+  item.mayBeEmpty = true;
+  return item;
+}
+
 }  // namespace
 
 const std::vector<ConfigItem>& mainMenuItems() {
@@ -96,6 +106,7 @@ const std::vector<ConfigItem>& netmailMenuItems() {
       toggleItem('A', "Crash Mail ALL Messages: ", &ConfigValues::crash),
       toggleItem('B', "Hold ALL Messages: ", &ConfigValues::hold),
       toggleItem('C', "Erase Messages After Sending: ", &ConfigValues::eraseOnSend),
+      bsoItem(),
   };
   return items;
 }
@@ -107,6 +118,7 @@ TypedAnswer acceptTypedAnswer(const ConfigItem& item, const std::string& typed, 
     case ItemKind::Text:
       return {true, value, ""};
     case ItemKind::Directory:
+      if (value.empty() && item.mayBeEmpty) return {true, "", ""};
       if (value.empty()) return refused("Type a directory, or press Enter alone to keep the old one.");
       if (endsInSeparator(value)) return {true, value, ""};
       if (static_cast<int>(value.size()) >= item.storedLength)

@@ -8,7 +8,8 @@
 // - Text loses its leading and trailing blanks (the door would drop them when it reads the file);
 //   blanks alone make the value empty.
 // - A directory gets a closing '/' unless it ends in one already ('\' counts too); blanks alone
-//   are refused, and so is a path with no room left for the '/' within the item's limit.
+//   are refused (for an item that may be empty, they empty it), and so is a path with no room
+//   left for the '/' within the item's limit.
 // - A number must lie in the item's range; it is stored without leading zeros.
 #pragma once
 
@@ -30,12 +31,13 @@ struct ConfigItem {
   const char* prompt = "";                // the question, with its colour codes
   int inputLength = 0;                    // characters the sysop may type
   int storedLength = 0;                   // Directory: longest value with its closing '/'
+  bool mayBeEmpty = false;                // Directory: blanks alone empty it (the setting is off)
   int lowest = 0, highest = 0;            // Number: the accepted range
 };
 
 // Items A, B, D to L, in menu order.
 const std::vector<ConfigItem>& mainMenuItems();
-// Items A to C of the netmail sub-menu.
+// Items A to D of the netmail sub-menu.
 const std::vector<ConfigItem>& netmailMenuItems();
 
 // What becomes of a typed answer: accepted with the value to store, or refused with the reason

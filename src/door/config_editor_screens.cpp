@@ -45,6 +45,7 @@ void printHeader(const char* nameColour, const char* wordColour) {
 std::string shownValue(const ConfigItem& item, const ConfigValues& values) {
   if (item.kind == ItemKind::Toggle) return values.*item.flag ? "Yes" : "No";
   const std::string& value = values.*item.text;
+  if (item.kind == ItemKind::Directory && value.empty() && item.mayBeEmpty) return "None (netmail)";
   if (item.kind == ItemKind::Directory) return value.substr(0, kShownDirectoryChars);
   return value;
 }

@@ -21,7 +21,7 @@ constexpr TextKeyword kTextKeywords[] = {
     {"MAX_GAMES", &ConfigValues::maxGames},    {"Length", &ConfigValues::tournamentLength},
     {"League", &ConfigValues::leagueId},       {"ThisBBSAddress", &ConfigValues::netmailAddress},
     {"NetMailDir", &ConfigValues::netmailDir}, {"InboundDir", &ConfigValues::inboundDir},
-    {"TotalNodes", &ConfigValues::totalNodes},
+    {"TotalNodes", &ConfigValues::totalNodes}, {"BSOOutbound", &ConfigValues::bsoOutbound},
 };
 
 std::string_view withoutBlanks(std::string_view text) {
@@ -89,6 +89,7 @@ std::string formatConfigFile(const ConfigValues& values) {
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
+  if (!values.bsoOutbound.empty()) text += "BSOOutbound " + values.bsoOutbound + "\r\n";
   for (const std::string& line : values.otherLines) text += line + "\r\n";
   return text;
 }

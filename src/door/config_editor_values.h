@@ -7,6 +7,8 @@
 //   SysopName  SystemName  BBSDir  MaxGames  Length  League  ThisBBSAddress  NetMailDir
 //   [;]DisableLogging  Crash  Hold  EraseOnSend  InboundDir  TotalNodes
 //
+// and a fifteenth, BSOOutbound, only while a binkd-style outbound is named.
+//
 // Reading goes by keyword (ignoring case, the last of a repeated keyword winning), the way the
 // door itself reads the file, so a file that was edited by hand, has comments at the top or
 // holds its lines in another order still shows every value in its own item. A keyword the file
@@ -39,6 +41,7 @@ struct ConfigValues {
   bool crash = false;                                      // Crash
   bool hold = false;                                       // Hold
   bool eraseOnSend = true;                                 // EraseOnSend
+  std::string bsoOutbound;                                 // BSOOutbound (empty: netmail)
   // Lines of the file that none of the fields above stands for, in their order, without line
   // ends; blank lines are dropped.
   std::vector<std::string> otherLines;
@@ -49,7 +52,8 @@ struct ConfigValues {
 // Crash and Hold are Yes only for the value "Yes", EraseOnSend is No only for "No" (any case).
 ConfigValues readConfigValues(std::string_view text);
 
-// The whole file for these values: the fourteen lines, then otherLines, each ending in CR LF.
+// The whole file for these values: the fourteen lines (fifteen with a BSO outbound), then
+// otherLines, each ending in CR LF.
 std::string formatConfigFile(const ConfigValues& values);
 
 }  // namespace door

@@ -24,6 +24,7 @@ void doorConfigKeyword(const std::string& keyword, const std::string& value) {
   else if (equalsNoCase(keyword, "ThisBBSAddress")) doorSettings.thisBbsAddress = config::cutTo(value, kAddressChars);
   else if (equalsNoCase(keyword, "NETMAILDIR")) doorSettings.netmailDir = config::cutTo(value, kDirectoryChars);
   else if (equalsNoCase(keyword, "INBOUNDDIR")) doorSettings.inboundDir = config::cutTo(value, kDirectoryChars);
+  else if (equalsNoCase(keyword, "BSOOutbound")) doorSettings.bsoOutboundDir = config::cutTo(value, kDirectoryChars);
   else if (equalsNoCase(keyword, "CRASH")) setYesNo(league.crash, value);
   else if (equalsNoCase(keyword, "Hold")) setYesNo(league.hold, value);
   else if (equalsNoCase(keyword, "EraseOnSend")) setYesNo(league.killSent, value);

@@ -11,7 +11,8 @@ namespace door {
 //   LENGTH, MAX_GAMES or MaxGames     numbers from the value's leading digits (0 when none),
 //                                     clamped to the 16-bit range
 //   LEAGUE, ThisBBSAddress,           text, cut to 3, 23, 127 and 127 characters
-//   NETMAILDIR, INBOUNDDIR
+//   NETMAILDIR, INBOUNDDIR,
+//   BSOOutbound                       text, cut to 127 characters (empty: packets go by netmail)
 //   CRASH, Hold, EraseOnSend          "Yes" sets the flag, "No" clears it (any case); any other
 //                                     value leaves it as it was
 // Every other keyword is ignored; a keyword given twice keeps the value of its last line.

@@ -58,7 +58,7 @@ void dailyMaintenanceWhenDue() {
   switch (mode) {
     case RunMode::Route:
       dailyMaintenanceWhenDue();
-      league::writeRoutingReport();
+      league::writeRoutingBulletins();
       od::od_log_write("Creating routing report");
       break;
     case RunMode::Bulletins:
@@ -69,7 +69,7 @@ void dailyMaintenanceWhenDue() {
     case RunMode::Inbound:
       dailyMaintenanceWhenDue();
       od::od_log_write("Receiving inbound information");
-      league::processInbound(0);
+      league::processInbound();
       break;
     case RunMode::Outbound:
       dailyMaintenanceWhenDue();
@@ -77,7 +77,7 @@ void dailyMaintenanceWhenDue() {
       league::makeOutbound(0);
       break;
     case RunMode::SendAll:
-      league::sendSysopBroadcast();
+      league::sendSysopMessage();
       break;
     case RunMode::Maintain:
       od::od_log_write("Running Maintenance");

@@ -33,7 +33,7 @@ FileKind kindOf(const std::string& name) {
 int od_send_file(const char* path) {
   if (!path || !*path) return 0;
   const std::string full = path;
-  const std::size_t slash = full.rfind('/');
+  const std::size_t slash = platform::lastSeparator(full);
   const std::string dir = slash == std::string::npos ? "" : full.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
   if (name.empty()) return 0;

@@ -70,7 +70,7 @@ std::string describeSearch() {
 }
 
 std::string baseNameOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -130,8 +130,15 @@ void resetSession() {
 
 void setExitThrows(bool throws) { g_session.exitThrows = throws; }
 
+namespace {
+int g_exitDeferrals = 0;
+}  // namespace
+
+ExitDeferral::ExitDeferral() { ++g_exitDeferrals; }
+ExitDeferral::~ExitDeferral() { --g_exitDeferrals; }
+
 void exitIfCarrierLost() {
-  if (carrierLost() && !g_session.exiting) od_exit(0, false);
+  if (carrierLost() && !g_session.exiting && g_exitDeferrals == 0) od_exit(0, false);
 }
 
 bool exiting() { return g_session.exiting; }

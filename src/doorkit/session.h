@@ -26,6 +26,16 @@ void forgetWindows();
 // signal handler. Once od_exit has begun it does nothing: the
 // before-exit callback runs to its end even on a dead line.
 void exitIfCarrierLost();
+// While one lives, exitIfCarrierLost does not end the run, so that work whose files belong
+// together (one step of the daily maintenance) is finished first; the first check after the last
+// one has gone ends the run. Nest freely.
+class ExitDeferral {
+ public:
+  ExitDeferral();
+  ~ExitDeferral();
+  ExitDeferral(const ExitDeferral&) = delete;
+  ExitDeferral& operator=(const ExitDeferral&) = delete;
+};
 // True from the start of od_exit (or of a failed start) on.
 bool exiting();
 // The last od_set_statusline setting. The kit keeps it only: on Linux the door has no local

@@ -1,8 +1,10 @@
-// The sysop's message to every league BBS (the SENDALL run mode).
+// The sysop's message to every league BBS (the SENDALL run mode): one netmail to each other
+// member listed in INTERBBS.CFG, linked or not, optionally with a file attached; not packed
+// and not forwarded.
 #pragma once
 
 namespace league {
 
-void sendSysopBroadcast();
+void sendSysopMessage();
 
 }  // namespace league

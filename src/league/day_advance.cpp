@@ -3,15 +3,19 @@
 
 #include <fcntl.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/date_file.h"
 #include "common/share_open.h"
 #include "platform/descriptor_io.h"
+#include "platform/hangup_signals.h"
 #include "platform/locked_file.h"
 #include "doorkit/od.h"
+#include "doorkit/session.h"
 #include "league/maintenance_hooks.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
@@ -66,6 +70,7 @@ class MaintenanceTurn {
           platform::openLocked(common::dateFilePath(), O_RDWR | O_CREAT, platform::ShareMode::DenyAll);
       if (open.status == platform::OpenStatus::Opened) {
         fd_ = open.fd;
+        common::holdDateFile(fd_);
         return;
       }
       // A date file that cannot be opened at all is reported when the date is written; the
@@ -76,7 +81,9 @@ class MaintenanceTurn {
     }
   }
   ~MaintenanceTurn() {
-    if (fd_ >= 0) platform::closeDescriptor(fd_);
+    if (fd_ < 0) return;
+    common::holdDateFile(-1);
+    platform::closeDescriptor(fd_);
   }
   MaintenanceTurn(const MaintenanceTurn&) = delete;
   MaintenanceTurn& operator=(const MaintenanceTurn&) = delete;
@@ -87,15 +94,42 @@ class MaintenanceTurn {
   int fd_ = -1;
 };
 
-void runMaintenanceSteps() {
-  processInbound(0);
-  // A maintenance killed after it counted the day left a note: the day is not counted again.
-  if (!common::dayCountedToday()) {
-    countDayUp();
-    common::markDayCounted();
+// Tests stop the run here (it stops itself, as with Ctrl-Z) to end it between two steps
+// exactly: KESTROVA_STOP_AFTER_STEP names the step.
+void stopWhenTestAsks(int step) {
+  const char* stopAfter = std::getenv("KESTROVA_STOP_AFTER_STEP");
+  if (stopAfter && std::atoi(stopAfter) == step) platform::stopSelf();
+}
+
+// A run asked to end (SIGTERM, SIGHUP) ends between two steps, never inside one: a step runs to
+// its end (a pause in it does not end the run), every step leaves the files whole, and the next
+// maintenance goes on from the step that did not run.
+template <typename Step>
+void runStep(int number, Step step) {
+  {
+    od::kit::ExitDeferral wholeStep;
+    step();
   }
-  if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
-  scores::checkTournamentEnd();
+  stopWhenTestAsks(number);
+  od::kit::exitIfCarrierLost();
+}
+
+// In order: the waiting packets (a forced reset among them resets the game here), the day,
+// this BBS's packet, the tournament-end check (after a forced reset its length stays at the
+// reset value for the rest of the run, so it resets once more and the day ends at 0), the date.
+void runMaintenanceSteps() {
+  runStep(1, [] { processInbound(); });
+  // A maintenance killed after it counted the day left a note: the day is not counted again.
+  runStep(2, [] {
+    if (!common::dayCountedToday()) {
+      countDayUp();
+      common::markDayCounted();
+    }
+  });
+  runStep(3, [] {
+    if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
+  });
+  runStep(4, [] { scores::checkTournamentEnd(); });
   common::writeDateFile();
 }
 

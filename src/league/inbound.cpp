@@ -87,6 +87,34 @@ int originNumber(const std::string& address) {
   return ownNumber;
 }
 
+// The BBS that made the packet: the origin of the routing record it carries (forwarding keeps
+// it), or else the BBS of its last hop.
+int creatorNumber(int lastHop) {
+  std::string bytes;
+  const std::string path = exchangeFile("IN", "_R.DAT");
+  if (!platform::fileExists(path) || !platform::readRegularFile(path, bytes) || bytes.size() < kRoutingRecordSize)
+    return lastHop;
+  return decodeRoutingRecord(reinterpret_cast<const std::uint8_t*>(bytes.data())).origin;
+}
+
+// Only the coordinator ends the league's tournament: its marker goes to IN\ for the reset after
+// all packets; one in a packet made by any other BBS (or come back to the coordinator) is left
+// in the packet, and logged.
+void takeResetMarker(const std::string& archive, const std::string& marker, int creator) {
+  bool carried = false;
+  for (const std::string& entry : platform::archiveEntryNames(archive))
+    carried = carried || platform::compareNoCase(entry.c_str(), marker.c_str()) == 0;
+  if (!carried) return;
+  if (creator == 1 && ownNumber != 1) {
+    unpack(archive, {marker}, platform::doorPath("IN\\"));
+    return;
+  }
+  od::_od_printf("`bright red`     - Reset marker from %s ignored: only the League Coordinator resets the league\n\r",
+                 leagueBbsName(creator).c_str());
+  const std::string line = "Reset marker ignored: packet made by BBS " + std::to_string(creator) + ", not by the coordinator";
+  od::od_log_write(line.c_str());
+}
+
 // One packet: its origin, its files, the merge, the forwarding.
 void processPacket(const std::string& inbound, const std::string& name) {
   const std::string archive = inbound + name;
@@ -116,8 +144,13 @@ void processPacket(const std::string& inbound, const std::string& name) {
     od::od_log_write(archive.c_str());
   }
   const std::string base = identity::kBaseName;
-  if (!unpack(archive, {base + "*.DAT", base + "*." + std::to_string(ownNumber)}, platform::doorPath("IN\\")))
+  const std::string marker = base + "_N.DAT";
+  if (!platform::archiveExtract(archive, {base + "*.DAT", base + "*." + std::to_string(ownNumber)}, {marker},
+                                platform::doorPath("IN\\"))
+           .opened)
     unzipFailed(archive);
+  else
+    takeResetMarker(archive, marker, creatorNumber(from));
 
   if (from == 1 && ownNumber != 1 && platform::fileExists(archive)) {
     // Only the exchange files the coordinator sends to members; never a program, a data file
@@ -146,13 +179,37 @@ void forcedResetWhenMarked() {
   std::string bytes;
   const bool read = platform::readRegularFile(path, bytes);
   platform::removeFile(path);
-  if (!read || bytes.size() < 6) return;
+  if (!read || bytes.size() < 6) {
+    od::od_log_write("Reset marker of unknown content ignored");
+    return;
+  }
   const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (int i = 0; i < 3; ++i)
-    if (get16(raw + 2 * i) != kResetMarker[i]) return;
+  for (int i = 0; i < 3; ++i) {
+    if (get16(raw + 2 * i) != kResetMarker[i]) {
+      od::od_log_write("Reset marker of unknown content ignored");
+      return;
+    }
+  }
   od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
   od::od_log_write("Game Reset from remote system");
   scores::forceTournamentEnd();
+}
+
+// The packets of this game and league in the inbound directory, in name order. A mailer that
+// receives a name already there keeps both, the new one with a number after one more dot
+// (KS031234.001.1); such a copy is a packet too.
+std::vector<std::string> inboundPackets(const std::string& inbound, const std::string& pattern) {
+  std::vector<std::string> names = platform::findMatchingFiles(inbound, pattern);
+  for (const std::string& name : platform::findMatchingFiles(inbound, pattern + ".*")) {
+    const std::size_t dot = name.rfind('.');
+    const std::string suffix = name.substr(dot + 1);
+    if (!suffix.empty() && std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) &&
+        platform::matchesDosWildcard(pattern, std::string_view(name).substr(0, dot)))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
@@ -234,7 +291,7 @@ void mergeInbound() {
   deliverInboundMessages();
 }
 
-void processInbound(int /*flag*/) {
+void processInbound() {
   for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {
     const std::string path = platform::doorPath(dir);
     if (!platform::directoryExists(path)) platform::makeDirectory(path);
@@ -250,7 +307,7 @@ void processInbound(int /*flag*/) {
   if (!inbound.empty() && inbound.back() != '/') inbound.push_back('/');
   char pattern[32];
   std::snprintf(pattern, sizeof pattern, "%2.2s*.%.3s", identity::kGameCode, doorSettings.leagueId.c_str());
-  for (const std::string& name : platform::findMatchingFiles(inbound, pattern)) processPacket(inbound, name);
+  for (const std::string& name : inboundPackets(inbound, pattern)) processPacket(inbound, name);
 
   forcedResetWhenMarked();
   od::_od_printf("\n\r");

@@ -15,9 +15,8 @@
 
 namespace league {
 
-// Every KS*.<league ID> in the inbound directory, in name order. The flag carries nothing
-// (every caller passes 0).
-void processInbound(int flag);
+// Every KS*.<league ID> in the inbound directory, in name order.
+void processInbound();
 // Merges the unpacked files of one packet from IN\: routing record, players, messages.
 void mergeInbound();
 // IN\ZAB_KS_R.DAT: shows the routing time and stores the record in ROUTEINF.DAT.

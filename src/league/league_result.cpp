@@ -18,6 +18,7 @@ void showLeagueResult(LeagueResult result) {
       {"`Bright red`IBBS ERROR: Not enough memory\n\r", "IBBS ERROR: Not enough memory"},
       {"`Bright red`IBBS ERROR: Missing NetMail Directory\n\r", "IBBS ERROR: Missing NetMail Directory"},
       {"`Bright red`IBBS ERROR: File Open Error\n\r", "IBBS ERROR: File Open Error\n\r"},
+      {"`Bright red`IBBS ERROR: Missing BSO Outbound Directory\n\r", "IBBS ERROR: Missing BSO Outbound Directory"},
   };
   if (result < 0 || result >= static_cast<int>(sizeof texts / sizeof texts[0])) return;
   const Text& text = texts[result];

@@ -8,7 +8,7 @@
 namespace league {
 
 // Processes every packet waiting in the inbound directory, then a forced reset if one arrived.
-void processInbound(int flag);  // the flag carries nothing: every caller passes 0
+void processInbound();
 // Makes and sends this BBS's packet: 1 with player data (daily maintenance), 0 messages only.
 void makeOutbound(int flag);
 

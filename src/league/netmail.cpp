@@ -1,7 +1,6 @@
 // Writing netmail message files.
 #include "league/netmail.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -74,17 +73,12 @@ std::string makeFilename(const std::string& path, const std::string& name) {
 
 long nextMessageNumber(const std::string& dir) {
   long highest = 0;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return 1;
-  while (dirent* entry = ::readdir(d)) {
-    const std::string_view name = entry->d_name;
-    if (!platform::matchesDosWildcard("*.msg", name)) continue;
+  for (const std::string& name : platform::findMatchingFiles(dir.empty() ? "." : dir, "*.msg")) {
     long number = 0;
     for (std::size_t i = 0; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
       number = number > (LONG_MAX - 10) / 10 ? LONG_MAX - 1 : number * 10 + (name[i] - '0');
     if (number > highest) highest = number;
   }
-  ::closedir(d);
   // 1.msg is the high-water mark of *.msg tossers (crashmail skips it): a message numbered 1
   // would never leave. The first message of an empty directory is therefore 2.msg.
   return std::max(highest + 1, kFirstMessageNumber);

@@ -6,7 +6,6 @@
 #include "league/outbound.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
+#include "league/bso_outbound.h"
 #include "league/exchange_files.h"
 #include "league/netmail.h"
 #include "platform/archive.h"
@@ -92,11 +92,15 @@ bool writeFromBbs() {
   return written;
 }
 
-// The mailer is started elsewhere, so the attached file is named by its full path.
-std::string attachedPath(const std::string& path) {
+// The mailer is started elsewhere, so a file handed to it is named by its full path.
+std::string fullPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
-  std::string subject = error ? path : full.lexically_normal().string();
+  return error ? path : full.lexically_normal().string();
+}
+
+std::string attachedPath(const std::string& path) {
+  std::string subject = fullPath(path);
   if (leagueInfo.binkley) subject.insert(0, "^");
   if (subject.size() > kSubjectChars) {
     const std::string line = "Attached path longer than a netmail subject holds: " + subject;
@@ -123,6 +127,10 @@ LeagueResult sendCopy(const LeagueNode& node) {
     copy.clear();
   }
   if (copy.empty()) return lastLeagueResult;
+  if (!doorSettings.bsoOutboundDir.empty()) {
+    lastLeagueResult = queueInBso(doorSettings.bsoOutboundDir, node.address, fullPath(copy));
+    return lastLeagueResult;
+  }
   leagueInfo.subject = attachedPath(copy);
   leagueInfo.fileAttach = 1;
   leagueInfo.killFileSent = 1;
@@ -168,7 +176,7 @@ std::vector<platform::ArchiveEntry> takeOutFiles() {
     bool read = false;
     if (const long size = platform::descriptorSize(fd); size >= 0) {
       bytes.resize(static_cast<std::size_t>(size));
-      read = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+      read = platform::readAt(fd, 0, bytes.data(), bytes.size());
     }
     if (read && platform::removeFile(path)) taken.push_back({name, std::move(bytes)});
     platform::closeDescriptor(fd);
@@ -288,7 +296,7 @@ void exportPlayers() {
   }
   // A player file left behind by a packet that could not be made is overwritten, not added to.
   written = written && std::fflush(out) == 0 &&
-            ::ftruncate(::fileno(out), static_cast<off_t>(exported * static_cast<long>(kPlayerRecordSize))) == 0;
+            platform::truncateDescriptor(::fileno(out), exported * static_cast<long>(kPlayerRecordSize));
   if (std::fclose(out) != 0) written = false;
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", outPath.c_str());
@@ -367,8 +375,13 @@ void makeOutbound(int mode) {
     writeRoutingRecord();
   } else {
     od::_od_printf("`Cyan`     - Will ONLY send message information in OUTBOUND mode...\n\r");
-    const std::string messages = std::string(identity::kBaseName) + "_M.*";
-    if (!platform::findMatchingFiles(platform::doorPath("OUT"), messages).empty()) writeRoutingRecord();
+    // The reset marker takes a routing record along too: it names the coordinator as the maker
+    // of the packet on every hop, which is what a member checks before it resets.
+    const std::string outDir = platform::doorPath("OUT");
+    const std::string base = identity::kBaseName;
+    if (!platform::findMatchingFiles(outDir, base + "_M.*").empty() ||
+        !platform::findMatchingFiles(outDir, base + "_N.DAT").empty())
+      writeRoutingRecord();
   }
   if (ownNumber != 1) {
     carryAlong("PLAYINFO.DAT");

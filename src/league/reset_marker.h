@@ -8,5 +8,4 @@
 namespace league {
 
 constexpr std::int16_t kResetMarker[3] = {0x534B, 0x5352, 0x0130};  // "KS", "RS", 1.30
-
 }  // namespace league

@@ -2,6 +2,8 @@
 #include "platform/archive.h"
 
 #include "platform/dir_search.h"
+#include "platform/file_moves.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace platform {
@@ -28,18 +31,19 @@ std::string upperCase(std::string_view name) {
 }
 
 std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string withSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  if (!dir.empty() && lastSeparator(dir) != dir.size() - 1) dir.push_back('/');
   return dir;
 }
 
+// A link is not followed: only a plain file goes into an archive.
 bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
 // An archive open for writing, discarded unless closed successfully.
@@ -82,12 +86,6 @@ bool matchesAny(const std::vector<std::string>& patterns, std::string_view name)
   return false;
 }
 
-mode_t creationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -111,13 +109,12 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     return EntryOutcome::Refused;
   }
   std::string temp = destDir + ".ksunzipXXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = createUniqueFile(temp);
   if (fd < 0) {
     error = std::strerror(errno);
     zip_fclose(entry);
     return EntryOutcome::Refused;
   }
-  ::fchmod(fd, creationMode());
   std::vector<char> buffer(kChunkBytes);
   std::uint64_t size = 0;
   EntryOutcome outcome = EntryOutcome::Written;
@@ -151,7 +148,7 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
   }
-  if (outcome == EntryOutcome::Written && ::rename(temp.c_str(), dest.c_str()) != 0) {
+  if (outcome == EntryOutcome::Written && !replaceByRename(temp, dest)) {
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
   }
@@ -168,7 +165,9 @@ bool isPlainFileName(std::string_view name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
   }
-  return true;
+  // Windows drops a final dot or space, so such a name would be another file there.
+  if (name.back() == '.' || name.back() == ' ') return false;
+  return !isDeviceName(name);
 }
 
 bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntry>& entries) {

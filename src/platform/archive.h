@@ -10,7 +10,8 @@
 //                        exclusions, into one folder, overwriting files there.
 //
 // Archives come from other machines, so extraction trusts nothing in them: an entry name that
-// holds a directory, "..", a backslash, a drive letter or an absolute path is refused, and the
+// holds a directory, "..", a backslash, a drive letter, a \\server\share name, an absolute path
+// or a device name of Windows (CON, NUL, AUX ...) is refused on every system, and the
 // bytes unpacked are counted as they come out (never taken from the entry's own size fields)
 // against per-entry and per-archive bounds. Each file is written to a temporary name in the
 // target folder and renamed into place, so a refused or cut-off entry leaves nothing behind and
@@ -57,8 +58,10 @@ ExtractReport archiveExtract(const std::string& archive, const std::vector<std::
 // The names of the entries, in archive order; empty when it cannot be opened.
 std::vector<std::string> archiveEntryNames(const std::string& archive);
 
-// True for a name that is one plain file name: not empty, not "." or "..", no '/', '\', ':' and
-// no control character.
+// True for a name that is one plain file name on Linux and on Windows alike: not empty, not "."
+// or "..", no '/', '\', ':' (so no drive letter or \\server\share name) and no control
+// character, not ending in a dot or a space, and no device name of Windows (CON, NUL, AUX, PRN,
+// COM1-COM9, LPT1-LPT9, with or without an extension).
 bool isPlainFileName(std::string_view name);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The system clock and the fake clock's calendar.
 #include "platform/clock.h"
 
+#include "platform/calendar.h"
+
 #include <chrono>
 #include <thread>
 
@@ -15,10 +17,7 @@ class SystemClock : public Clock {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
   std::tm localTime() override {
-    std::time_t now = std::time(nullptr);
-    std::tm result{};
-    localtime_r(&now, &result);
-    return result;
+    return localDate(std::time(nullptr));
   }
   void sleepMs(int ms) override {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -34,10 +33,7 @@ Clock& clock() { return *g_clock; }
 void setClock(Clock* c) { g_clock = c ? c : &g_systemClock; }
 
 std::tm FakeClock::localTime() {
-  std::time_t t = static_cast<std::time_t>(nowSeconds());
-  std::tm result{};
-  gmtime_r(&t, &result);
-  return result;
+  return utcDate(static_cast<std::time_t>(nowSeconds()));
 }
 
 }  // namespace platform

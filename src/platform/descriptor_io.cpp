@@ -20,6 +20,19 @@ bool writeAt(int fd, long offset, const void* data, std::size_t size) {
   return true;
 }
 
+bool readAt(int fd, long offset, void* data, std::size_t size) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    offset += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 void closeDescriptor(int fd) { ::close(fd); }
 
 std::FILE* streamOnDescriptor(int fd, const char* mode) { return ::fdopen(fd, mode); }

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+// Reads size bytes from offset from the start of the file; false when fewer than size came.
+bool readAt(int fd, long offset, void* data, std::size_t size);
 // Writes size bytes at offset from the start of the file; false when not all of them went out.
 bool writeAt(int fd, long offset, const void* data, std::size_t size);
 void closeDescriptor(int fd);

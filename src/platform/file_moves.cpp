@@ -2,6 +2,8 @@
 #include "platform/file_moves.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,20 @@ bool moveFileNoReplace(const std::string& from, const std::string& to) {
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+}
+
+bool replaceByRename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int createUniqueFile(std::string& nameTemplate) {
+  const int fd = ::mkstemp(nameTemplate.data());
+  if (fd < 0) return -1;
+  // mkstemp makes the file 0600; others of the BBS's users read it as they read any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return fd;
 }
 
 long descriptorSize(int fd) {

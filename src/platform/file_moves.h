@@ -15,6 +15,13 @@ namespace platform {
 bool stillNamedBy(int fd, const std::string& path);
 // Renames from to to; false (and nothing moved) when to exists or the rename fails.
 bool moveFileNoReplace(const std::string& from, const std::string& to);
+// Renames from to to, replacing a file already at to in one step (readers of to see the old
+// file or the new one, never neither).
+bool replaceByRename(const std::string& from, const std::string& to);
+// Creates a new file from a name ending in "XXXXXX", which is replaced by characters that make
+// it unique; the file gets the mode a newly created file gets. Returns the descriptor open for
+// writing, or -1 with errno set.
+int createUniqueFile(std::string& nameTemplate);
 // The size of the file open on fd; -1 when it cannot be found.
 long descriptorSize(int fd);
 // Cuts the file open on fd to size bytes.

@@ -45,4 +45,6 @@ void restoreHangUpSignals() {
   g_saved.installed = false;
 }
 
+void stopSelf() { std::raise(SIGSTOP); }
+
 }  // namespace platform

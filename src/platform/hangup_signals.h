@@ -19,5 +19,8 @@ using SignalFlag = volatile std::sig_atomic_t;
 void installHangUpSignals(void (*onSignal)());
 // Puts back the handlers found by the first install; nothing when none is installed.
 void restoreHangUpSignals();
+// Stops the process where it stands, as Ctrl-Z does (SIGSTOP; on Windows its main thread is
+// suspended), until it is continued or killed.
+void stopSelf();
 
 }  // namespace platform

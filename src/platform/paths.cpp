@@ -24,6 +24,8 @@ std::string doorPath(std::string_view name) {
   return path;
 }
 
+std::size_t lastSeparator(std::string_view path) { return path.find_last_of('/'); }
+
 bool fileExists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;

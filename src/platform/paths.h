@@ -16,6 +16,15 @@ const std::string& doorDir();
 // doorDir() + name, with '\' turned into '/'.
 std::string doorPath(std::string_view name);
 
+// Where the last directory separator of path is ('/'; on Windows also '\\' and a drive's ':'),
+// std::string::npos when it has none: the name starts after it.
+std::size_t lastSeparator(std::string_view path);
+
+// True for a device name of Windows (CON, NUL, AUX, PRN, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$,
+// CLOCK$), with or without an extension: a name that opens a device there wherever it stands.
+bool isDeviceName(std::string_view name);
+
+// Windows: false for a device name, which is no file of the door.
 bool fileExists(const std::string& path);
 bool directoryExists(const std::string& path);
 bool makeDirectory(const std::string& path);

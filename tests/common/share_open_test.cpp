@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -204,6 +206,8 @@ class ReleasingClock : public platform::FakeClock {
   int fromChild_;
 };
 
+#ifndef _WIN32
+// POSIX only (fork(): another process holding the file): tests/windows/posix_only_tests.cmake.
 TEST_F(ShareOpen, WaitsForAnotherProcessHoldingThePlayerFile) {
   const std::string path = door_.path("PLAYER.DAT");
   int toChild[2];
@@ -246,5 +250,6 @@ TEST_F(ShareOpen, WaitsForAnotherProcessHoldingThePlayerFile) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }
+#endif
 
 }  // namespace

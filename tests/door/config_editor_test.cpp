@@ -79,8 +79,9 @@ TEST_F(ConfigEditor, TheNetmailSubMenu) {
   EXPECT_EQ(door.row(4), "  [A] Crash Mail ALL Messages:           No");
   EXPECT_EQ(door.row(5), "  [B] Hold ALL Messages:                 No");
   EXPECT_EQ(door.row(6), "  [C] Erase Messages After Sending:      Yes");
-  EXPECT_EQ(door.row(7), "  [Q] Quit Back to Main Configuration");
-  EXPECT_EQ(door.row(9), "Press the key corresponding to the option of your choice:");
+  EXPECT_EQ(door.row(7), "  [D] BSO Outbound (binkd alone):        None (netmail)");
+  EXPECT_EQ(door.row(8), "  [Q] Quit Back to Main Configuration");
+  EXPECT_EQ(door.row(10), "Press the key corresponding to the option of your choice:");
 }
 
 TEST_F(ConfigEditor, EnterToTheSaveQuestionSavesAndOnlyNDiscards) {
@@ -105,13 +106,16 @@ TEST_F(ConfigEditor, EveryItemTypedAndToggledIsWrittenInTheFixedOrder) {
                  "J2:250/10.1\r"
                  "K/ftn/in\r"
                  "L/ftn/net/\r"
-                 "MabcQ"
+                 "MabcD/ftn/outbound\rQ"
                  "qy"),
             -1);
   EXPECT_EQ(file(),
             "SysopName Ann Sysop\r\nSystemName Ann's BBS\r\nBBSDir /sbbs/node1/\r\nMaxGames 12\r\nLength 60\r\n"
             "League ABC\r\nThisBBSAddress 2:250/10.1\r\nNetMailDir /ftn/net/\r\nDisableLogging\r\nCrash Yes\r\n"
-            "Hold Yes\r\nEraseOnSend No\r\nInboundDir /ftn/in/\r\nTotalNodes 4\r\n");
+            "Hold Yes\r\nEraseOnSend No\r\nInboundDir /ftn/in/\r\nTotalNodes 4\r\nBSOOutbound /ftn/outbound/\r\n");
+  // Blanks alone turn the binkd outbound off again: the line goes.
+  EXPECT_EQ(edit("MD \rQqy"), -1);
+  EXPECT_EQ(file().find("BSOOutbound"), std::string::npos);
 }
 
 TEST_F(ConfigEditor, TheInputBoxAndARefusedNumberAskedAgain) {

@@ -64,6 +64,7 @@ TEST(ConfigEditorFile, ReadingWhatWasWrittenGivesTheSameFile) {
   v.sysopName = "Name with  two blanks";
   v.useLogging = false;
   v.hold = true;
+  v.bsoOutbound = "/ftn/outbound/";
   v.otherLines = {"InactivityTimeout 90"};
   std::string text = door::formatConfigFile(v);
   EXPECT_EQ(door::formatConfigFile(door::readConfigValues(text)), text);

@@ -122,6 +122,13 @@ TEST(DropFile, FoundIgnoringCaseInOrder) {
   EXPECT_EQ(findDropFile(door.path("bbs"), "", door.dir(), 1).format, DropFormat::Door32);
   EXPECT_EQ(findDropFile(door.path("DORINFO1.DEF"), "", "", 1).path, door.path("dorinfo1.def"));
   EXPECT_TRUE(findDropFile(door.path("missing.sys"), "", door.dir(), 1).path.empty());
+  // Device names of Windows, another drive, another server's share: no drop file, on either
+  // system.
+  for (const std::string& name : {door.path("CON"), door.path("nul"), door.path("AUX.SYS"), std::string("NUL"),
+                                  std::string("Q:\\NOWHERE\\DOOR32.SYS"), std::string("\\\\nohost\\share\\DOOR32.SYS")}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(findDropFile(name, "", "", 1).path.empty());
+  }
 
   // DORINFO by node: a digit, or a letter from node 10 on.
   std::filesystem::remove(door.path("door.sys"));

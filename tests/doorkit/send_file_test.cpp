@@ -2,9 +2,9 @@
 // must stay out of sight.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "doorkit/screen/screen_file.h"
 #include "support/door_harness.h"
@@ -110,10 +110,9 @@ TEST(SendFile, NothingToShowReturnsZero) {
   EXPECT_EQ(od_send_file(door.path("MISSING.ASC").c_str()), 0);
   EXPECT_EQ(od_send_file(""), 0);
   EXPECT_EQ(od_send_file(nullptr), 0);
-  if (::geteuid() != 0) {  // root reads any file
-    door.writeFile("LOCKED.ASC", "secret");
-    std::filesystem::permissions(door.path("LOCKED.ASC"), std::filesystem::perms::none);
-    EXPECT_EQ(od_send_file(door.path("LOCKED.ASC").c_str()), 0);
-  }
+  door.writeFile("LOCKED.ASC", "secret");
+  std::filesystem::permissions(door.path("LOCKED.ASC"), std::filesystem::perms::none);
+  // Root, and Windows, still read such a file: the case is only there where it is unreadable.
+  if (!std::ifstream(door.path("LOCKED.ASC"))) EXPECT_EQ(od_send_file(door.path("LOCKED.ASC").c_str()), 0);
   EXPECT_EQ(door.sent(), "");
 }

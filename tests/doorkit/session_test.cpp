@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "doorkit/session/log.h"
 #include "doorkit/session.h"
@@ -86,6 +88,8 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only (a Unix socket pair; the WinSock side is WindowsSocket): tests/windows/posix_only_tests.cmake.
 TEST(Session, SocketHandleFromTheDropFileIsTheCallersLine) {
   int pair[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
@@ -103,6 +107,7 @@ TEST(Session, SocketHandleFromTheDropFileIsTheCallersLine) {
   ::close(pair[0]);
   ::close(pair[1]);
 }
+#endif
 
 TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
   DoorHarness door;
@@ -125,6 +130,8 @@ TEST(Session, ExitRunsTheCallbackOnceEvenWhenItExitsAgain) {
   EXPECT_EQ(calls, 1);
 }
 
+#ifndef _WIN32
+// POSIX only (fork(): the exit code of a real exit): tests/windows/posix_only_tests.cmake.
 TEST(Session, ExitCodeOfARealExit) {
   for (int level : {0, 1, -1}) {
     pid_t child = ::fork();
@@ -140,6 +147,7 @@ TEST(Session, ExitCodeOfARealExit) {
     EXPECT_EQ(WEXITSTATUS(status), level & 0xFF) << level;
   }
 }
+#endif
 
 TEST(Session, ClearOnExitAndHangUpDuringTheExit) {
   DoorHarness door;

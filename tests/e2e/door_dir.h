@@ -8,10 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 struct DoorDir {
   DoorDir() {
-    char pattern[] = "/tmp/kestrova-e2e-XXXXXX";
-    path = ::mkdtemp(pattern);
+    path = makeTempDir("kestrova-e2e-");
     path += "/";
   }
   // A door that is still ending may remove its own files meanwhile; try again once then.

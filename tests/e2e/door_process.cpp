@@ -2,6 +2,7 @@
 #include "e2e/door_process.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,39 +11,125 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "screens/shown_text.h"
 
-DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args) {
-  // Everything the child needs is made before the fork: tests start doors from several threads,
-  // and a child of a threaded program may not allocate before exec (another thread may have held
-  // the allocator's lock at the fork, and the child would wait for it forever).
+namespace {
+
+// A Linux path as Wine's Z: drive names it.
+std::string wineName(const std::string& path) {
+  std::string name = "Z:";
+  for (char c : path) name.push_back(c == '/' ? '\\' : c);
+  if (name.size() > 2 && name.back() == '\\') name.pop_back();
+  return name;
+}
+
+// What a child runs and with which settings, all made before the fork: tests start doors from
+// several threads, and a child of a threaded program may not allocate before exec (another
+// thread may have held the allocator's lock at the fork, and the child would wait for it
+// forever).
+struct ChildStart {
+  ChildStart(std::vector<std::string> argv, const std::vector<std::string>& env, bool cLocale) : words(std::move(argv)) {
+    std::vector<std::string> changes;
+    if (cLocale) changes.emplace_back("LANG=C");
+    changes.insert(changes.end(), env.begin(), env.end());
+    auto nameOf = [](const std::string& s) { return s.substr(0, s.find('=') + 1); };
+    for (char** e = environ; *e; ++e) settings.emplace_back(*e);
+    // Each change replaces the setting of its name, as putenv would.
+    for (const std::string& change : changes) {
+      settings.erase(std::remove_if(settings.begin(), settings.end(),
+                                    [&](const std::string& s) { return nameOf(s) == nameOf(change); }),
+                     settings.end());
+      settings.push_back(change);
+    }
+    for (std::string& w : words) argv_.push_back(w.data());
+    argv_.push_back(nullptr);
+    for (std::string& s : settings) envp_.push_back(s.data());
+    envp_.push_back(nullptr);
+  }
+  std::vector<std::string> words, settings;
+  std::vector<char*> argv_, envp_;
+};
+
+// The child's part of a start: in the door directory, with the settings, running argv (its
+// first word found on the PATH unless it names a path).
+[[noreturn]] void runInDoorDir(const std::string& doorDir, ChildStart& start) {
+  if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
+  ::execvpe(start.argv_[0], start.argv_.data(), start.envp_.data());
+  ::_exit(121);
+}
+
+// argv in a pseudo-terminal of 80 x 25; master is our end of it.
+pid_t startInPty(const std::string& doorDir, std::vector<std::string>& argv, std::vector<std::string>& env,
+                 int& master) {
+  ChildStart start(argv, env, true);
+  struct winsize size{25, 80, 0, 0};
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) runInDoorDir(doorDir, start);
+  return pid;
+}
+
+}  // namespace
+
+DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
+                         std::vector<std::string> env) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "LANG=", 5) != 0) env.emplace_back(*e);
-  if (channel == Channel::Pty) env.emplace_back("LANG=C");
-  std::vector<char*> cenv;
-  for (std::string& e : env) cenv.push_back(e.data());
-  cenv.push_back(nullptr);
+  if (channel == Channel::WineSocket) {
+    wine_ = true;
+    const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      if (listener >= 0) ::close(listener);
+      return;
+    }
+    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine",
+                                   wineName(std::string(build ? build : "") + "/door_on_socket.exe"),
+                                   std::to_string(ntohs(address.sin_port))};
+    for (const std::string& a : args) wargv.push_back(a);
+    ChildStart start(wargv, env, false);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(listener);
+      int devnull = ::open("/dev/null", O_RDWR);
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 1);
+      runInDoorDir(doorDir, start);
+    }
+    // Wine's first start in a new prefix takes a while: the call may take a minute to come.
+    pollfd ready{listener, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) == 1) fd_ = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    return;
+  }
+  if (channel == Channel::WineLocal) {
+    wine_ = true;
+    const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
+    std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine", wineName(std::string(build ? build : "") + "/ZAB_KS32.EXE")};
+    for (const std::string& a : args) wargv.push_back(a);
+    // In a pseudo-terminal, Wine gives the program a console on it: the sysop's console.
+    int master = -1;
+    pid_ = startInPty(doorDir, wargv, env, master);
+    fd_ = master;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    return;
+  }
   if (channel == Channel::Pty) {
     int master = -1;
-    struct winsize size{25, 80, 0, 0};
-    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      ::execve(cargv[0], cargv.data(), cenv.data());
-      ::_exit(121);
-    }
+    pid_ = startInPty(doorDir, argv, env, master);
     fd_ = master;
   } else {
     // Close-on-exec: a door started meanwhile by another test thread must not inherit this
     // caller's line, or closing it would not hang up.
+    ChildStart start(argv, env, false);
     int pair[2];
     ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
     childFd_ = kChildSocketFd;
@@ -58,9 +145,7 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
       int devnull = ::open("/dev/null", O_RDWR);
       ::dup2(devnull, 0);
       ::dup2(devnull, 1);
-      if (::chdir(doorDir.c_str()) != 0) ::_exit(120);
-      ::execve(cargv[0], cargv.data(), cenv.data());
-      ::_exit(121);
+      runInDoorDir(doorDir, start);
     }
     ::close(pair[1]);
     fd_ = pair[0];
@@ -70,11 +155,17 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
 }
 
 DoorProcess::~DoorProcess() {
+  // timeout passes SIGTERM on to Wine; SIGKILL would leave Wine's processes behind.
+  if (!ended_ && pid_ > 0 && wine_) {
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && ::waitpid(pid_, nullptr, WNOHANG) != pid_; ++i) ::usleep(50000);
+  }
   if (!ended_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
   if (fd_ >= 0) ::close(fd_);
+  if (writeFd_ >= 0) ::close(writeFd_);
 }
 
 bool DoorProcess::readSome(int timeoutMs) {
@@ -90,7 +181,10 @@ bool DoorProcess::readSome(int timeoutMs) {
 
 // The text since the mark, read as shownText reads it.
 bool DoorProcess::seen(const std::string& text) const {
-  return shownText(std::string_view(output_).substr(std::min(from_, output_.size()))).find(text) != std::string::npos;
+  std::string shown = shownText(std::string_view(output_).substr(std::min(from_, output_.size())));
+  // Wine's console breaks its lines where it likes, within a sentence too.
+  if (wine_) shown.erase(std::remove_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }), shown.end());
+  return shown.find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
@@ -115,7 +209,7 @@ bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds tim
 void DoorProcess::send(const std::string& keys) {
   std::size_t done = 0;
   while (done < keys.size()) {
-    ssize_t n = ::write(fd_, keys.data() + done, keys.size() - done);
+    ssize_t n = ::write(writeFd_ >= 0 ? writeFd_ : fd_, keys.data() + done, keys.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else {
@@ -129,8 +223,27 @@ void DoorProcess::signal(int number) {
 }
 
 void DoorProcess::hangUp() {
+  if (writeFd_ >= 0) ::close(writeFd_);
+  writeFd_ = -1;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+bool DoorProcess::waitStopped(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ended_) {
+    int status;
+    const int got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+    if (got == pid_ && WIFSTOPPED(status)) return true;
+    if (got == pid_) {
+      ended_ = true;
+      status_ = status;
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!readSome(20)) ::usleep(20000);
+  }
+  return false;
 }
 
 int DoorProcess::wait(std::chrono::milliseconds timeout) {

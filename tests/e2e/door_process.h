@@ -9,12 +9,18 @@
 
 class DoorProcess {
  public:
-  enum class Channel { Pty, Socket };
+  // Under Wine (KESTROVA_WINDOWS_BUILD names the Windows build directory): WineLocal is
+  // ZAB_KS32.EXE in a pseudo-terminal, which Wine makes the program's console (a local session);
+  // WineSocket is the door's code in tests/wine/door_on_socket.exe on a TCP connection to this
+  // process, named in the DOOR32.SYS written before as "{socket}".
+  enum class Channel { Pty, Socket, WineLocal, WineSocket };
 
   // Starts ZAB_KS in doorDir with the arguments. For Channel::Socket, the inherited socket's
   // number is put in place of every "{socket}" in the arguments and in the files written before
   // with writeDoor32.
-  DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args);
+  // env: NAME=value settings added to the program's environment.
+  DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
+              std::vector<std::string> env = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -26,6 +32,8 @@ class DoorProcess {
   void hangUp();
   // Sends a signal to the program, as a BBS does when the caller drops (SIGHUP, then SIGTERM).
   void signal(int number);
+  // Waits until the program has stopped itself (SIGSTOP); false when it ended or the time ran out.
+  bool waitStopped(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for the program to end; its exit code, or -1 when it had to be killed.
   int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
@@ -39,10 +47,12 @@ class DoorProcess {
   bool seen(const std::string& text) const;
 
   int fd_ = -1;       // our side
+  int writeFd_ = -1;  // our side of the keys' pipe, where it is not fd_
   int childFd_ = -1;  // the number the child's socket has
   int pid_ = -1;
   int status_ = -1;
   bool ended_ = false;
+  bool wine_ = false;
   std::string output_;
   std::size_t from_ = 0;
 };

@@ -4,7 +4,6 @@
 // sent by OUTBOUND from BBS 3 reaches the message file of its addressee at BBS 1.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_dirs.h"
+#include "e2e/league_files.h"
 #include "league/netmail_message.h"
 #include "league/routing_record.h"
 #include "messages/message_record.h"
@@ -21,55 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string playerImage(const char* handle, const char* name, int homeBbs, std::uint32_t wealth) {
-  PlayerRecord r = emptyPlayerRecord();
-  setRecordString(r.handle, sizeof r.handle, handle);
-  setRecordString(r.userName, sizeof r.userName, name);
-  r.homeBbs = static_cast<std::int16_t>(homeBbs);
-  r.lastDay = 1;
-  r.wealth = wealth;
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-// What the mailer does: every netmail's attached file into the other BBS's inbound directory.
-int deliver(const DoorDir& from, const DoorDir& to) {
-  int delivered = 0;
-  for (const auto& entry : fs::directory_iterator(from.path + "netmail")) {
-    std::string bytes = from.read("netmail/" + entry.path().filename().string());
-    if (bytes.size() < kNetmailHeaderSize) continue;
-    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    EXPECT_TRUE(header.attribute & netmail_attr::kFileAttached);
-    EXPECT_EQ(std::system(("unzip -tq " + header.subject + " >/dev/null").c_str()), 0) << header.subject;
-    fs::copy_file(header.subject, to.path + "inbound/" + fs::path(header.subject).filename().string());
-    fs::remove(header.subject);
-    fs::remove(entry.path());
-    ++delivered;
-  }
-  return delivered;
-}
-
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d\r\n", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
-  return text;
-}
-
 TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
   DoorDir three, hub;
   setUpBbs(three, "1:1/3");
   setUpBbs(hub, "1:1/1");
-  three.write("PLAYER.DAT", playerImage("Ann", "Ann Smith", 3, 500) + playerImage("Bob", "Bob Jones", 0, 900));
+  three.write("PLAYER.DAT", playerImage({"Ann", "Ann Smith", 3, 500, 0, 1}) + playerImage({"Bob", "Bob Jones", 0, 900, 0, 1}));
   {
     DoorProcess maintain(DoorProcess::Channel::Socket, three.path, {"MAINTAIN"});
     EXPECT_EQ(maintain.wait(), 0);
   }
-  ASSERT_EQ(deliver(three, hub), 1);
-  hub.write("ZAB_KS_D.DAT", today());  // the hub's maintenance is done for today
+  ASSERT_EQ(deliverAttachments(three, hub), 1);
+  hub.write("ZAB_KS_D.DAT", todayDateLine());  // the hub's maintenance is done for today
   {
     DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
     EXPECT_EQ(inbound.wait(), 0);
@@ -111,7 +73,7 @@ TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
     EXPECT_EQ(outbound.wait(), 0);
   }
   EXPECT_TRUE(fs::is_empty(three.path + "OUT"));
-  ASSERT_EQ(deliver(three, hub), 1);
+  ASSERT_EQ(deliverAttachments(three, hub), 1);
   {
     DoorProcess inbound(DoorProcess::Channel::Socket, hub.path, {"INBOUND"});
     EXPECT_EQ(inbound.wait(), 0);

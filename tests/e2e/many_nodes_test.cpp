@@ -13,6 +13,7 @@
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
+#include "e2e/league_files.h"
 #include "players/player_record.h"
 
 namespace {
@@ -53,14 +54,6 @@ Callers callEveryone(const DoorDir& dir, const std::string& firstScreen) {
   }
   everyone(callers, "", firstScreen);
   return callers;
-}
-
-std::vector<PlayerRecord> storedPlayers(const DoorDir& dir) {
-  const std::string file = dir.read("PLAYER.DAT");
-  std::vector<PlayerRecord> records;
-  for (std::size_t at = 0; at + kPlayerRecordSize <= file.size(); at += kPlayerRecordSize)
-    records.push_back(decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(file.data() + at)));
-  return records;
 }
 
 }  // namespace

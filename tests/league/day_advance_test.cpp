@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
 #include "common/date_file.h"
 #include "common/settings.h"
+#include "doorkit/terminal/terminal.h"
 #include "league/day_advance.h"
+#include "league/league_door.h"
+#include "league/reset_marker.h"
+#include "platform/archive_maker.h"
 #include "platform/descriptor_io.h"
 #include "platform/locked_file.h"
 #include "players/player_file.h"
@@ -88,6 +94,8 @@ TEST_F(DayAdvance, ADayThatCannotBeStoredIsReported) {
   EXPECT_TRUE(inLog("ERROR Writing: " + door.path("CURRENT.DAY") + " to update current day"));
 }
 
+#ifndef _WIN32
+// POSIX only (fork(): a second run waiting for the maintenance): tests/windows/posix_only_tests.cmake.
 // Two runs find a new day at the same moment: the second waits for the first to finish and then
 // finds the day done. A real second process waits on the first one's hold of the date file.
 TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
@@ -125,6 +133,7 @@ TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the second run did the maintenance again";
   EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
 }
+#endif
 
 // A maintenance killed after it counted the day leaves a note; the next one goes on from there
 // and counts nothing more. A note from another day is no reason to skip today's count.
@@ -149,6 +158,30 @@ TEST_F(DayAdvance, AMaintenanceKilledAfterTheCountDoesNotCountTwice) {
   }
 }
 
+// A hang-up or SIGTERM that comes while a step waits for a busy file ends the run only once the
+// step is done: here the day is counted and noted, and the run ends before the next step.
+TEST_F(DayAdvance, AnEndAskedForInsideAStepWaitsForTheStepsEnd) {
+  door.writeFile("CURRENT.DAY", std::string("\x04\x00", 2));
+  door.writeFile("ZAB_KS_D.DAT", "03/04/26\r\n");
+  door.writeFile("PLAYER.DAT", "");
+  doorSettings.tournamentLength = 4;  // the check after the count would end the tournament
+  int busy = 0;
+  platform::setOpenFaultHook([&](const std::string& path) {
+    // Past the quick retries, so that the open pauses before trying again.
+    if (path.find("CURRENT.DAY") == std::string::npos || busy == 12) return platform::OpenStatus::Opened;
+    if (busy++ == 0) od::kit::noteCarrierLost();  // the signal arrives; the open retries after a pause
+    return platform::OpenStatus::Busy;
+  });
+  const int level = door.run([] { league::advanceDay(); });
+  platform::setOpenFaultHook({});
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(busy, 12);
+  EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x05\x00", 2));
+  EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/04/26\r\n03/05/26 counted\r\n");
+  EXPECT_TRUE(std::filesystem::exists(door.path("PLAYER.DAT"))) << "the tournament-end check did not run";
+  doorSettings = DoorSettings{};
+}
+
 // The note is there while the steps after the count run, and keeps the last finished date first,
 // so the new-day test still finds the maintenance due should the run die now.
 TEST_F(DayAdvance, TheCountIsNotedBeforeTheStepsAfterIt) {
@@ -167,6 +200,41 @@ TEST_F(DayAdvance, TheCountIsNotedBeforeTheStepsAfterIt) {
   doorSettings = DoorSettings{};
   EXPECT_EQ(seen, "03/04/26\r\n03/05/26 counted\r\n");
   EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A forced reset that arrives with the packets of the maintenance resets the game in the first
+// step; the day is then counted to 1, and the tournament-end check finds the reset length still
+// set and resets once more: the maintenance ends at day 0 with no players.
+TEST(DayAdvanceForcedReset, AResetArrivingDuringTheMaintenanceResetsTwiceAndEndsAtDayZero) {
+  LeagueDoor league("1:1/3");
+  league.door.writeFile("PLAYER.DAT", LeagueDoor::images({LeagueDoor::player("Ann", "Ann Smith", 3, 6, 700)}));
+  league.door.writeFile("CURRENT.DAY", std::string("\x06\x00", 2));
+  std::string marker;
+  for (std::int16_t v : league::kResetMarker) {
+    marker.push_back(static_cast<char>(v & 0xFF));
+    marker.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  ASSERT_TRUE(makeZip(league.door.path("inbound/KS031111.001"), {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_N.DAT", marker}}));
+  league.door.run([] { league::advanceDay(); });
+  const std::string shown = league.shown();
+  const std::size_t found = shown.find("Forced reset message found");
+  const std::size_t counted = shown.find("Advancing current day to 1.");
+  ASSERT_NE(found, std::string::npos) << shown;
+  ASSERT_NE(counted, std::string::npos) << shown;
+  EXPECT_LT(found, counted);
+  std::size_t resets = 0;
+  for (std::size_t at = shown.find("FINISHED resetting."); at != std::string::npos; at = shown.find("FINISHED resetting.", at + 1))
+    ++resets;
+  EXPECT_EQ(resets, 2u);
+  EXPECT_GT(shown.rfind("FINISHED resetting."), counted);
+  EXPECT_EQ(league.door.readFile("CURRENT.DAY"), std::string("\x00\x00", 2));
+  EXPECT_EQ(players::currentDay, 0);
+  EXPECT_FALSE(std::filesystem::exists(league.door.path("PLAYER.DAT")));
+  EXPECT_TRUE(league.files("inbound").empty());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(InboundMessages, APacketOfMessagesAloneIsDelivered) {
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS031234.001"),
                       {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_M.3", outbound("Bob", "Bob Jones", "Dee", "Hi")},
                        {"ZAB_KS_M.4", outbound("Bob", "Bob Jones", "Dee", "for BBS 4, not unpacked here")}}));
-  league.door.run([] { league::processInbound(0); });
+  league.door.run([] { league::processInbound(); });
   EXPECT_EQ(league.door.readFile("2.MSG"), stored("Dee", "Hi"));
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_M.4")));
   EXPECT_FALSE(fs::exists(league.door.path("ZAB_KS_M.4")));

@@ -2,9 +2,11 @@
 // coordinator's files, the forced reset, and packets that are damaged or hostile.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -50,7 +52,7 @@ class Inbound : public testing::Test {
     ASSERT_TRUE(makeZip(league.door.path("inbound/" + name), entries));
   }
   void processInbound() {
-    league.door.run([] { league::processInbound(0); });
+    league.door.run([] { league::processInbound(); });
   }
 
   LeagueDoor league;
@@ -86,6 +88,8 @@ TEST_F(Inbound, AnOlderCopyIsIgnoredAnEqualOrNewerOneReplacesTheRecordWhole) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only (fork() and setrlimit() for a disk that fills up): tests/windows/posix_only_tests.cmake.
 // A disk that takes no more bytes: the players that could not be stored stay in IN\ for the next
 // run, which merges them again without doubling those that did get in.
 TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
@@ -114,6 +118,7 @@ TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
   EXPECT_STREQ(stored[1].handle, "New");
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_P.DAT")));
 }
+#endif
 
 TEST_F(Inbound, NewPlayersGoAfterTheLastRecordNeverIntoADeletedSlot) {
   league.door.writeFile("PLAYER.DAT", P::images({P::player("A", "a", 3, 1, 10), P::player("B", "b", 3, 1, 20),
@@ -263,7 +268,7 @@ TEST(InboundCoordinator, NeverTakesALeagueFileFromAPacket) {
   const std::string own = league.door.readFile("INTERBBS.CFG");
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS011234.001"),
                       {{"FROMBBS.DAT", "1:1/3\r\n"}, {"INTERBBS.CFG", "LinkWith 9:9/9\r\n"}}));
-  league.door.run([] { league::processInbound(0); });
+  league.door.run([] { league::processInbound(); });
   EXPECT_EQ(league.door.readFile("INTERBBS.CFG"), own);
 }
 
@@ -290,6 +295,45 @@ TEST_F(Inbound, TheForcedResetIsCarriedOutOnceAfterAllPackets) {
   processInbound();
   EXPECT_EQ(doorSettings.tournamentLength, 30);
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_N.DAT")));
+  EXPECT_TRUE(league.logged("Reset marker of unknown content ignored"));
+}
+
+// Only a packet the coordinator made resets the game: the maker is the routing record's origin,
+// which forwarding keeps; FROMBBS.DAT names only the last hop.
+TEST_F(Inbound, OnlyAMarkerTheCoordinatorMadeResetsTheGame) {
+  std::string marker;
+  for (std::int16_t v : league::kResetMarker) {
+    marker.push_back(static_cast<char>(v & 0xFF));
+    marker.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  struct Case {
+    const char* name;
+    const char* lastHop;
+    int maker;  // 0: no routing record in the packet
+    bool resets;
+  };
+  const Case cases[] = {
+      {"made by the coordinator, straight from it", "1:1/1\r\n", 1, true},
+      {"made by the coordinator, forwarded by 5", "1:1/5\r\n", 1, true},
+      {"no routing record, straight from the coordinator", "1:1/1\r\n", 0, true},
+      {"made by member 5", "1:1/5\r\n", 5, false},
+      {"made by member 5, forwarded by the coordinator", "1:1/1\r\n", 5, false},
+      {"no routing record, from member 5", "1:1/5\r\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doorSettings.tournamentLength = 30;
+    league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 3, 7, 100)}));
+    ZipEntries entries = {{"FROMBBS.DAT", c.lastHop}, {"ZAB_KS_N.DAT", marker}};
+    if (c.maker != 0) entries.push_back({"ZAB_KS_R.DAT", routingImage(c.maker, 0)});
+    packet("KS031111.001", entries);
+    processInbound();
+    EXPECT_EQ(fs::exists(league.door.path("PLAYER.DAT")), !c.resets);
+    EXPECT_EQ(league.logged("Reset marker ignored: packet made by BBS " + std::to_string(c.maker ? c.maker : 5)),
+              !c.resets);
+    EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_N.DAT")));
+    fs::remove(league.door.path("ZAB1.LOG"));
+  }
 }
 
 TEST_F(Inbound, DamagedAndHostilePacketsAreSkippedAndNothingLeavesTheDoor) {
@@ -320,6 +364,26 @@ TEST_F(Inbound, DamagedAndHostilePacketsAreSkippedAndNothingLeavesTheDoor) {
   EXPECT_TRUE(league.logged("Refused entry \"../ZAB_KS_P.DAT\""));
   // Files that are no packet stay for the mailer (it may still be writing one).
   EXPECT_EQ(league.files("inbound"), (std::vector<std::string>{"KS050001.001", "KS050002.001", "KS050003.001"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A mailer that receives a name already waiting keeps both, the second as KS031234.001.1;
+// that copy is a packet too. A name with other letters after the dot is not.
+TEST(InboundRenamed, APacketTheMailerRenamedIsTakenToo) {
+  LeagueDoor league;
+  for (const char* name : {"KS031234.001", "KS031234.001.1", "KS031234.001.12"}) {
+    const std::string handle = std::string("P") + std::to_string(std::string(name).size());
+    ASSERT_TRUE(makeZip(league.door.path(std::string("inbound/") + name),
+                        {{"FROMBBS.DAT", "1:1/1\r\n"},
+                         {"ZAB_KS_P.DAT", P::image(P::player(handle, handle + " Name", 1, 1, 10), 0)}}));
+  }
+  ASSERT_TRUE(makeZip(league.door.path("inbound/KS031234.001.bak"), {{"FROMBBS.DAT", "1:1/1\r\n"}}));
+  league.door.run([] { league::processInbound(); });
+  EXPECT_EQ(league.storedPlayers().size(), 3u);
+  EXPECT_EQ(league.files("inbound"), std::vector<std::string>{"KS031234.001.bak"});
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class LeagueDoor {
   }
   std::vector<std::string> files(const std::string& dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(door.path(dir))) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(door.path(dir))) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

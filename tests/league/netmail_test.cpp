@@ -222,6 +222,7 @@ TEST_F(Netmail, ResultTextsOnScreenAndInTheLog) {
       {4, "IBBS ERROR: Not enough memory"},
       {5, "IBBS ERROR: Missing NetMail Directory"},
       {6, "IBBS ERROR: File Open Error"},
+      {7, "IBBS ERROR: Missing BSO Outbound Directory"},
   };
   for (const auto& [code, text] : cases) {
     const std::size_t before = door.sent().size();
@@ -234,7 +235,7 @@ TEST_F(Netmail, ResultTextsOnScreenAndInTheLog) {
   EXPECT_EQ(door.readFile("ZAB1.LOG").find("Finished"), std::string::npos);
   const std::size_t before = door.sent().size();
   league::showLeagueResult(1);
-  league::showLeagueResult(7);
+  league::showLeagueResult(8);
   EXPECT_EQ(door.sent().size(), before);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/dir_search.h"
 #include "platform/archive_maker.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,7 @@ namespace {
 class Archive : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-zip-XXXXXX";
-    root = std::string(::mkdtemp(pattern)) + "/";
+    root = makeTempDir("kestrova-zip-") + "/";
     fs::create_directories(root + "out");
     fs::create_directories(root + "in");
   }
@@ -41,7 +41,7 @@ class Archive : public testing::Test {
   void makeZip(const std::string& name, const ZipEntries& entries) const { ASSERT_TRUE(::makeZip(root + name, entries)); }
   std::vector<std::string> filesUnder(const std::string& dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(root + dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::recursive_directory_iterator(root + dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -121,15 +121,21 @@ TEST_F(Archive, RefusesEntriesThatWouldLeaveTheFolder) {
       {"../ESCAPED.DAT", "x"},       {"/tmp/ABSOLUTE.DAT", "x"}, {"sub/NESTED.DAT", "x"},
       {"..\\BACKSLASH.DAT", "x"},    {"C:EVIL.DAT", "x"},        {"C:\\EVIL2.DAT", "x"},
       {"dir/", ""},                   {"..", "x"},                {"BELL\a.DAT", "x"},
-      {"GOOD.DAT", "kept"},
+      // Names that Windows reads as another server's share, a device or another file: refused
+      // by both builds, so the two read a packet alike.
+      {"\\\\server\\share\\UNC.DAT", "x"}, {"//server/share/UNC2.DAT", "x"}, {"CON", "x"},
+      {"nul.dat", "x"},               {"Aux", "x"},               {"COM1.TXT", "x"},
+      {"LPT9", "x"},                  {"CONOUT$", "x"},           {"NUL .DAT", "x"},
+      {"TRAIL.DAT.", "x"},            {"TRAIL.DAT ", "x"},        {"CONSOLE.DAT", "kept too"},
+      {"COM10.DAT", "kept too"},      {"GOOD.DAT", "kept"},
   };
   makeZip("hostile.zip", hostile);
   const platform::ExtractReport report = platform::archiveExtract(root + "hostile.zip", {"*.*"}, {}, root + "in");
   EXPECT_TRUE(report.opened);
-  EXPECT_EQ(report.extracted, std::vector<std::string>{"GOOD.DAT"});
-  EXPECT_EQ(report.refused.size(), hostile.size() - 1);
-  EXPECT_EQ(filesUnder("in"), std::vector<std::string>{"GOOD.DAT"});
-  EXPECT_EQ(filesUnder(""), (std::vector<std::string>{"GOOD.DAT", "hostile.zip", "in", "out"}));
+  EXPECT_EQ(report.extracted, (std::vector<std::string>{"CONSOLE.DAT", "COM10.DAT", "GOOD.DAT"}));
+  EXPECT_EQ(report.refused.size(), hostile.size() - 3);
+  EXPECT_EQ(filesUnder("in"), (std::vector<std::string>{"COM10.DAT", "CONSOLE.DAT", "GOOD.DAT"}));
+  EXPECT_EQ(filesUnder(""), (std::vector<std::string>{"COM10.DAT", "CONSOLE.DAT", "GOOD.DAT", "hostile.zip", "in", "out"}));
 }
 
 TEST_F(Archive, ALinkPlantedUnderTheTargetNameIsReplacedNotFollowed) {

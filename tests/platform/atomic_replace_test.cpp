@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/atomic_replace.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,7 @@ namespace {
 class AtomicReplace : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-replace-XXXXXX";
-    dir = ::mkdtemp(pattern);
+    dir = makeTempDir("kestrova-replace-");
     path = dir + "/ZAB_KS.CFG";
   }
   void TearDown() override {

@@ -30,7 +30,7 @@ TEST(DescriptorIo, WriteAtReplacesBytesInPlaceAndTheStreamSeesTheSize) {
   const fs::path file = dir / "ONLINE.1";
   std::ofstream(file, std::ios::binary) << "0123456789";
 
-  int fd = ::open(file.c_str(), O_RDWR);
+  int fd = ::open(file.string().c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::lseek(fd, 0, SEEK_END), 10);  // wherever the descriptor stood, the offset counts from the start
   EXPECT_TRUE(platform::writeAt(fd, 2, "ab", 2));
@@ -39,7 +39,7 @@ TEST(DescriptorIo, WriteAtReplacesBytesInPlaceAndTheStreamSeesTheSize) {
   platform::closeDescriptor(fd);
   EXPECT_EQ(contentsOf(file), std::string("X1ab456789\0\0Z", 13));
 
-  fd = ::open(file.c_str(), O_RDONLY);
+  fd = ::open(file.string().c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   EXPECT_FALSE(platform::writeAt(fd, 0, "Y", 1));  // not open for writing
   // A stream the descriptor's access does not allow is refused, and the descriptor stays open.

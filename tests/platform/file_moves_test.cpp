@@ -10,15 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
+#include "platform/locked_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class FileMoves : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-moves-XXXXXX";
-    dir_ = std::string(::mkdtemp(pattern)) + "/";
+    dir_ = makeTempDir("kestrova-moves-") + "/";
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const char* name) const { return dir_ + name; }
@@ -36,7 +38,8 @@ class FileMoves : public ::testing::Test {
 
 TEST_F(FileMoves, AnOpenFileLosesItsNameWhenRenamedOrReplaced) {
   write("4.MSG", "old");
-  const int fd = ::open(path("4.MSG").c_str(), O_RDONLY);
+  // Opened as the door opens its files (on Windows that shares renaming).
+  const int fd = platform::openLocked(path("4.MSG"), O_RDONLY, platform::ShareMode::DenyNone).fd;
   ASSERT_GE(fd, 0);
   EXPECT_TRUE(platform::stillNamedBy(fd, path("4.MSG")));
   ASSERT_TRUE(platform::moveFileNoReplace(path("4.MSG"), path("4.TMP")));
@@ -44,7 +47,7 @@ TEST_F(FileMoves, AnOpenFileLosesItsNameWhenRenamedOrReplaced) {
   EXPECT_TRUE(platform::stillNamedBy(fd, path("4.TMP")));
   write("4.MSG", "new");
   EXPECT_FALSE(platform::stillNamedBy(fd, path("4.MSG")));  // the name leads to another file
-  ::close(fd);
+  platform::closeDescriptor(fd);
 }
 
 TEST_F(FileMoves, MovingNeverReplacesAFileAtTheNewName) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/locked_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ using platform::ShareMode;
 class LockedFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-lock-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
+    dir_ = makeTempDir("kestrova-lock-");
     path_ = dir_ + "/PLAYER.DAT";
   }
   void TearDown() override {

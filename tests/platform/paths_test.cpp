@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 
 TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
   platform::setDoorDir("door");
-  EXPECT_EQ(platform::doorPath("OUT\\ZAB_KS_P.DAT"), "door/OUT/ZAB_KS_P.DAT");
+  // The system's separator: the one that setDoorDir put at the end.
+  const char separator = platform::doorDir().back();
+  EXPECT_TRUE(separator == '/' || separator == '\\');
+  EXPECT_EQ(platform::doorPath("OUT\\ZAB_KS_P.DAT"), std::string("door") + separator + "OUT" + separator + "ZAB_KS_P.DAT");
   platform::setDoorDir("");
   EXPECT_EQ(platform::doorPath("PLAYER.DAT"), "PLAYER.DAT");
 }
@@ -19,7 +22,7 @@ TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
 TEST(Paths, FindsFilesIgnoringCaseAndPrefersTheExactName) {
   fs::path dir = fs::temp_directory_path() / ("kestrova-paths-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::FILE* f = std::fopen((dir / "door32.sys").c_str(), "w");
+  std::FILE* f = std::fopen((dir / "door32.sys").string().c_str(), "w");
   std::fclose(f);
   EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR32.SYS"), (dir / "door32.sys").string());
   EXPECT_EQ(platform::findFileNoCase(dir.string(), "DOOR.SYS"), "");

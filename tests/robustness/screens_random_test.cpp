@@ -120,9 +120,11 @@ TEST(RobustArtLibrary, LineReaderKeepsItsBoundsForAnyBytes) {
       EXPECT_TRUE(line.empty() || !(line[0] == ' ' || (line[0] >= '\t' && line[0] <= '\r')));
     }
     // The door reads libraries from a stream, the tool from memory: the same lines either way.
-    std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
     if (!bytes.empty()) {
+      std::FILE* stream = std::tmpfile();
       ASSERT_NE(stream, nullptr);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), stream), bytes.size());
+      std::rewind(stream);
       EXPECT_EQ(readAll(art::LineReader(stream)), lines) << "case " << i;
       std::fclose(stream);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 
 struct ToolDir {
   ToolDir() {
-    char pattern[] = "/tmp/kestrova-zabart-XXXXXX";
-    dir = ::mkdtemp(pattern);
+    dir = makeTempDir("kestrova-zabart-");
   }
   ~ToolDir() {
     std::error_code ignored;

@@ -8,16 +8,20 @@
 
 #include "doorkit/session.h"
 #include "platform/paths.h"
+#include "support/temp_dir.h"
+
+std::string DoorHarness::path(const std::string& name) const {
+  const char separator = dir_.empty() ? '/' : dir_.back();
+  std::string formed = dir_;
+  for (char c : name) formed.push_back(c == '/' || c == '\\' ? separator : c);
+  return formed;
+}
 
 DoorHarness::DoorHarness(CallerOptions options) {
-  // Under TMPDIR when it is set (the fuzz runs put it in memory: they make and remove files by
-  // the million), else in /tmp.
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string base = tmp && *tmp ? tmp : "/tmp";
-  std::string pattern = base + "/kestrova-test-XXXXXX";
-  const char* made = ::mkdtemp(pattern.data());
-  dir_ = std::string(made ? made : base.c_str()) + "/";
+  dir_ = makeTempDir("kestrova-test-") + "/";
   platform::setDoorDir(dir_);
+  // The door directory as the door itself names it ('\\' on Windows), so paths compare equal.
+  dir_ = platform::doorDir();
   platform::setClock(&clock_);
   od::kit::resetSession();
   od::kit::setExitThrows(true);

@@ -35,9 +35,10 @@ class DoorHarness {
   // Runs a step of the door; returns od_exit's error level, or -1 when the step returned.
   int run(const std::function<void()>& step);
 
-  // The door directory (ends in '/'), and a path inside it.
+  // The door directory (ends in the system's separator), and a path inside it formed as the
+  // door forms one ('/' or '\\' in name become the system's separator).
   const std::string& dir() const { return dir_; }
-  std::string path(const std::string& name) const { return dir_ + name; }
+  std::string path(const std::string& name) const;
   void writeFile(const std::string& name, const std::string& bytes) const;
   std::string readFile(const std::string& name) const;
 

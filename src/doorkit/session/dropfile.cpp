@@ -111,14 +111,14 @@ bool sameNameNoCase(std::string_view name, std::string_view wanted) {
 }
 
 std::string baseName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string dirName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = platform::lastSeparator(path);
   if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return path.substr(0, slash + 1);
 }
 
 std::string dorinfoName(int node) {
@@ -192,10 +192,11 @@ DropLocation findDropFile(const std::string& dropPath, const std::string& bbsDir
                           const std::string& doorDir, int node) {
   if (!dropPath.empty()) {
     if (platform::directoryExists(dropPath)) return searchDirectory(dropPath, node);
-    // A named file, found ignoring the case of its name.
-    std::string found = platform::fileExists(dropPath)
-                            ? dropPath
-                            : platform::findFileNoCase(dirName(dropPath), baseName(dropPath));
+    // A device name (CON, NUL, ...) is no drop file, here as on Windows, where it opens the device.
+    if (platform::isDeviceName(baseName(dropPath))) return {};
+    // A named file, found ignoring the case of its name, under the name it really has.
+    std::string found = platform::findFileNoCase(dirName(dropPath), baseName(dropPath));
+    if (found.empty() && platform::fileExists(dropPath)) found = dropPath;
     if (found.empty()) return {};
     DropLocation location{found, DropFormat::Door32};
     if (!dropFormatFromName(baseName(found), location.format)) location.format = DropFormat::Door32;

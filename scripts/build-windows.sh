@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Cross-builds the 32-bit Windows door: build-windows.sh [dir] (default build-windows).
+#
+# Gives <dir>/ZAB_KS32.EXE, the art libraries in <dir>/art, the unit tests as
+# <dir>/kestrova_tests.exe and the Windows door folder zipped as <dir>/ZAB_KS32.ZIP
+# (ZAB_KS32.EXE, ZAB_ANS.ART, ZAB_ASC.ART, ZAB_KS.CFG, SYSOP.TXT).
+#
+# Installs what is missing from Debian: mingw-w64 for i686 (posix threads) and its zlib
+# (libz-mingw-w64-dev). libzip has no mingw package in Debian, so it is built here from Debian's
+# own source package (apt-get source, deb-src lines added when the machine has none), the same
+# release the Linux build links; GoogleTest is built from Debian's source in /usr/src/googletest.
+# Both go, built once, into <dir>/deps. The art builder runs on the build machine, so the native
+# one is built (in build/, the Linux tree) and the cross build calls it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-build-windows}
+case "$dir" in /*) out=$dir ;; *) out=$top/$dir ;; esac
+deps=$out/deps
+jobs=$(nproc)
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(g++ cmake make pkg-config zip libzip-dev g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev googletest)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+toolchain=$top/cmake/mingw-w64-i686.cmake
+cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps"
+       -DKESTROVA_WIN_DEPS="$deps")
+
+# libzip from Debian's source package.
+if [ ! -f "$deps/lib/libzip.a" ]; then
+  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # No source lines: the machine's own Debian archive entries, once more for sources.
+    mkdir -p "$out"
+    : > "$out/src.sources"
+    : > "$out/src.list"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      if [ -f "$f" ] && grep -qi 'debian' "$f"; then
+        sed 's/^Types: *deb$/Types: deb-src/' "$f" >> "$out/src.sources"
+        echo >> "$out/src.sources"
+      fi
+    done
+    if [ -f /etc/apt/sources.list ]; then
+      sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list >> "$out/src.list"
+    fi
+    if [ -s "$out/src.sources" ]; then
+      "${as_root[@]}" cp "$out/src.sources" /etc/apt/sources.list.d/kestrova-src.sources
+    fi
+    if [ -s "$out/src.list" ]; then
+      "${as_root[@]}" cp "$out/src.list" /etc/apt/sources.list.d/kestrova-src.list
+    fi
+    "${as_root[@]}" apt-get update -qq
+  fi
+  src=$out/deps-src
+  rm -rf "$src" && mkdir -p "$src"
+  (cd "$src" && apt-get source -qq libzip 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  libzip_src=$(find "$src" -maxdepth 1 -type d -name 'libzip-*' | head -1)
+  [ -n "$libzip_src" ] || { echo "apt-get source libzip gave no source" >&2; exit 1; }
+  cmake -S "$libzip_src" -B "$src/libzip-build" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF \
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF >/dev/null
+  cmake --build "$src/libzip-build" -j "$jobs" >/dev/null
+  cmake --install "$src/libzip-build" >/dev/null
+fi
+
+# GoogleTest from Debian's source.
+if [ ! -f "$deps/lib/libgtest.a" ]; then
+  cmake -S /usr/src/googletest -B "$out/deps-src/googletest-build" "${cross[@]}" -DBUILD_GMOCK=ON \
+    -DINSTALL_GTEST=ON >/dev/null
+  cmake --build "$out/deps-src/googletest-build" -j "$jobs" >/dev/null
+  cmake --install "$out/deps-src/googletest-build" >/dev/null
+fi
+
+# The native art builder.
+cmake -S "$top" -B "$top/build" >/dev/null
+cmake --build "$top/build" -j "$jobs" --target zabart
+
+cmake -S "$top" -B "$out" "${cross[@]}" -DKESTROVA_ART_TOOL="$top/build/zabart" -DKESTROVA_BENCH=OFF >/dev/null
+cmake --build "$out" -j "$jobs"
+
+# The door folder a Windows sysop unpacks: the program, the art libraries, the sample
+# configuration and the guide (the text files with CR LF line ends, zip -l).
+folder=$out/ZAB_KS32
+rm -rf "$folder" "$out/ZAB_KS32.ZIP" && mkdir -p "$folder"
+cp "$out/ZAB_KS32.EXE" "$out"/art/*.ART "$folder/"
+cp "$top/docs/ZAB_KS.CFG" "$folder/ZAB_KS.CFG"
+cp "$top/docs/SYSOP.md" "$folder/SYSOP.TXT"
+(cd "$out" && zip -q -r -l ZAB_KS32.ZIP ZAB_KS32 -x 'ZAB_KS32/*.EXE' 'ZAB_KS32/*.ART' &&
+  zip -q -r ZAB_KS32.ZIP ZAB_KS32/ZAB_KS32.EXE ZAB_KS32/*.ART)
+echo "Built $out/ZAB_KS32.EXE and $out/ZAB_KS32.ZIP"

@@ -1,0 +1,112 @@
+// Flow files of a binkd-style outbound.
+#include "league/bso_outbound.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/share_open.h"
+#include "doorkit/od.h"
+#include "league/league_config.h"
+#include "platform/descriptor_io.h"
+#include "platform/file_moves.h"
+#include "platform/locked_file.h"
+#include "platform/paths.h"
+
+namespace league {
+namespace {
+
+// A node in session with the mailer stays busy while its files go; this long is waited.
+constexpr int kBusyPauseMs = 100;
+constexpr int kBusyAttempts = 600;
+
+std::string withoutSeparator(std::string dir) {
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
+
+std::string hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*x", digits, value);
+  return text;
+}
+
+// The zone's folder, the folder of the node's queue files (the zone's, or the point folder in
+// it) and the name they share before the extension.
+struct QueueName {
+  std::string zoneFolder;
+  std::string folder;
+  std::string stem;
+};
+
+QueueName queueName(const std::string& outbound, const FidoAddress& to, unsigned ownZone) {
+  QueueName name;
+  name.zoneFolder = withoutSeparator(outbound);
+  if (to.zone != 0 && to.zone != ownZone) name.zoneFolder += "." + hex(to.zone, 3);
+  const std::string node = hex(to.net, 4) + hex(to.node, 4);
+  name.folder = to.point != 0 ? name.zoneFolder + "/" + node + ".pnt" : name.zoneFolder;
+  name.stem = to.point != 0 ? hex(to.point, 8) : node;
+  return name;
+}
+
+void logFailure(const std::string& what, const std::string& path) {
+  const std::string line = "BSO: " + what + " " + path;
+  od::od_log_write(line.c_str());
+}
+
+char flavour() {
+  if (leagueInfo.hold) return 'h';
+  if (leagueInfo.crash) return 'c';
+  return 'f';
+}
+
+}  // namespace
+
+std::string flowFilePath(const std::string& outbound, const FidoAddress& to, unsigned ownZone, char kind) {
+  const QueueName name = queueName(outbound, to, ownZone);
+  return name.folder + "/" + name.stem + "." + kind + "lo";
+}
+
+LeagueResult queueInBso(const std::string& outbound, const std::string& destination, const std::string& file) {
+  if (!platform::directoryExists(withoutSeparator(outbound))) return kMissingBsoOutbound;
+  const FidoAddress to = parseAddress(destination);
+  const unsigned ownZone = parseAddress(leagueInfo.address).zone;
+  const QueueName name = queueName(outbound, to, ownZone);
+  // The zone and point folders are made here when this is the first file queued in them.
+  for (const std::string& folder : {name.zoneFolder, name.folder})
+    if (!platform::directoryExists(folder)) platform::makeDirectory(folder);
+
+  const std::string busy = name.folder + "/" + name.stem + ".bsy";
+  platform::LockedOpen lock;
+  for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
+    lock = platform::openLocked(busy, O_WRONLY | O_CREAT | O_EXCL, platform::ShareMode::DenyNone);
+    if (lock.status == platform::OpenStatus::Opened || lock.error != EEXIST) break;
+    common::pause(kBusyPauseMs);
+  }
+  if (lock.status != platform::OpenStatus::Opened) {
+    logFailure(lock.error == EEXIST ? "node stayed busy:" : "cannot hold the node busy:", busy);
+    return kGeneralFailure;
+  }
+  platform::closeDescriptor(lock.fd);
+
+  // Added at the end under the file's exclusive hold, so that two runs queueing for one node at
+  // once keep both lines.
+  const std::string flow = name.folder + "/" + name.stem + "." + flavour() + "lo";
+  const std::string line = "^" + file + "\n";
+  bool written = false;
+  const int fd = common::nopen(flow, O_WRONLY | O_CREAT);
+  if (fd >= 0) {
+    const long size = platform::descriptorSize(fd);
+    written = size >= 0 && platform::writeAt(fd, size, line.data(), line.size());
+    platform::closeDescriptor(fd);
+  }
+  platform::removeFile(busy);
+  if (!written) {
+    logFailure("cannot write the flow file", flow);
+    return kGeneralFailure;
+  }
+  return kLeagueSuccess;
+}
+
+}  // namespace league

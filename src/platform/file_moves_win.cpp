@@ -1,0 +1,88 @@
+// MoveFileEx and file identities for the files handed from one process to another by name.
+#include "platform/file_moves.h"
+
+#include <windows.h>
+#include <io.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+#include "platform/handles_win.h"
+
+namespace platform {
+namespace {
+
+bool identityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return handle && handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, &info);
+}
+
+}  // namespace
+
+bool stillNamedBy(int fd, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION open{}, named{};
+  if (!identityOf(static_cast<HANDLE>(win::handleOf(fd)), open)) return false;
+  // No access asked for: this look at the name conflicts with no one's sharing.
+  HANDLE handle = ::CreateFileA(win::nativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool ok = identityOf(handle, named);
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  return ok && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+         open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
+}
+
+bool moveFileNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.
+  return ::MoveFileExA(win::nativePath(from).c_str(), win::nativePath(to).c_str(), 0);
+}
+
+bool replaceByRename(const std::string& from, const std::string& to) {
+  if (::MoveFileExA(win::nativePath(from).c_str(), win::nativePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  errno = win::errnoOfLastError();
+  return false;
+}
+
+int createUniqueFile(std::string& nameTemplate) {
+  static std::atomic<unsigned> counter{0};
+  const std::size_t at = nameTemplate.rfind("XXXXXX");
+  if (at == std::string::npos) {
+    errno = EINVAL;
+    return -1;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char unique[7];
+    const unsigned value = (::GetCurrentProcessId() * 7919u + ::GetTickCount() + counter++) % 2176782336u;
+    unsigned rest = value;
+    for (int i = 5; i >= 0; --i) {
+      unique[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+      rest /= 36;
+    }
+    nameTemplate.replace(at, 6, unique, 6);
+    HANDLE handle = ::CreateFileA(win::nativePath(nameTemplate).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+      errno = win::errnoOfLastError();
+      return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) ::CloseHandle(handle);
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+long descriptorSize(int fd) {
+  LARGE_INTEGER size{};
+  HANDLE handle = static_cast<HANDLE>(win::handleOf(fd));
+  if (!handle || !::GetFileSizeEx(handle, &size)) return -1;
+  return static_cast<long>(size.QuadPart);
+}
+
+bool truncateDescriptor(int fd, long size) { return ::_chsize_s(fd, size) == 0; }
+
+}  // namespace platform
