@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string name;
       for (char c : in.ConsumeRandomLengthString(12))
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') name += static_cast<char>(std::toupper(c));
-      if (!plainUpperName(name)) continue;
+      // The door writes no name that unpacking refuses (a device name, a final dot or blank).
+      if (!plainUpperName(name) || !platform::isPlainFileName(name)) continue;
       std::string bytes = in.ConsumeRandomLengthString(2000);
       given[name] = bytes;
       entries.push_back({name, bytes});

@@ -5,7 +5,7 @@
 // on; PLAYER.DAT holds whole records and, without a reset, loses none; the routing record is
 // stored at its origin's place as it came (but for the receiver's two times), in a table that is
 // whole, and nowhere else; the reset happens exactly when the marker file begins with the
-// marker; the packet is passed on exactly when FROMBBS.DAT names a sender, and never back to
+// marker and the coordinator made the packet; the packet is passed on exactly when FROMBBS.DAT names a sender, and never back to
 // the BBS it names; the exchange files are used up; every message file, the players' and the
 // outbound ones, holds only whole records.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -117,9 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
   std::string markerBytes;
   for (std::int16_t v : league::kResetMarker) markerBytes += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-  const bool resetExpected = hasMarker && marker.compare(0, 6, markerBytes) == 0;
+  // Only a packet the coordinator made resets: the origin of its routing record, or else its
+  // last hop.
+  const int creator =
+      hasRouting && routing.size() >= kRoutingRecordSize
+          ? league::decodeRoutingRecord(reinterpret_cast<const std::uint8_t*>(routing.data())).origin
+          : origin;
+  const bool resetExpected = hasMarker && marker.compare(0, 6, markerBytes) == 0 && creator == 1;
 
-  const int level = door.run([] { league::processInbound(0); });
+  const int level = door.run([] { league::processInbound(); });
   FUZZ_CHECK(level == -1, "taking in a packet never ends the run");
 
   const std::string after = door.readFile("PLAYER.DAT");
