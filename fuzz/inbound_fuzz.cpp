@@ -5,9 +5,11 @@
 // on; PLAYER.DAT holds whole records and, without a reset, loses none; the routing record is
 // stored at its origin's place as it came (but for the receiver's two times), in a table that is
 // whole, and nowhere else; the reset happens exactly when the marker file begins with the
-// marker and the coordinator made the packet; the packet is passed on exactly when FROMBBS.DAT names a sender, and never back to
-// the BBS it names; the exchange files are used up; every message file, the players' and the
-// outbound ones, holds only whole records.
+// marker and the coordinator made the packet; the packet is passed on exactly when FROMBBS.DAT
+// names a sender, and never back to the BBS it names; the exchange files are used up; entries
+// of other names reach IN only as exchange files and the door directory only as the
+// coordinator's files; every message file, the players' and the outbound ones, holds only
+// whole records.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <strings.h>
