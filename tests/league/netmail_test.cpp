@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -176,14 +177,17 @@ TEST_F(Netmail, ANumberTakenMeanwhileIsNeverOverwritten) {
 
 // Found by fuzzing: a message numbered with the largest number there is (left by another
 // program) made the search for a free number run past it and wrap.
+// The largest number is that of a long: 64 bits on Linux, 32 on Windows.
 TEST_F(Netmail, AfterTheLargestNumberTheSendFailsAndWritesNothing) {
-  door.writeFile("netmail/9223372036854775806.msg", "theirs");
+  constexpr long kLargest = std::numeric_limits<long>::max();
+  const std::string theirs = std::to_string(kLargest - 1) + ".msg";
+  door.writeFile("netmail/" + theirs, "theirs");
   ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
-  EXPECT_TRUE(fs::exists(netmail + "9223372036854775807.msg"));  // the last number still serves
-  EXPECT_EQ(league::nextMessageNumber(netmail), 9223372036854775807L);
+  EXPECT_TRUE(fs::exists(netmail + std::to_string(kLargest) + ".msg"));  // the last number still serves
+  EXPECT_EQ(league::nextMessageNumber(netmail), kLargest);
   EXPECT_EQ(league::sendNetmail(&info, &node, "", 0), league::kGeneralFailure);
   EXPECT_EQ(std::distance(fs::directory_iterator(netmail), fs::directory_iterator()), 2);
-  EXPECT_EQ(file("9223372036854775806.msg"), "theirs");
+  EXPECT_EQ(file(theirs), "theirs");
 }
 
 TEST_F(Netmail, ChecksBeforeWritingAnything) {
