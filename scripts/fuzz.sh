@@ -44,10 +44,14 @@ fi
 # KESTROVA_FUZZ_SEEDS_ONLY=1 (the test command sets it) starts every run from the seed corpus
 # alone, in an emptied folder, so that a brief run costs the same however long earlier runs
 # were (libFuzzer first runs every unit of the corpus, whatever the time given).
+# Such a brief run also mutates in the same order every time (a fixed seed), so that the test
+# command's result does not hang on chance: what it finds, it finds again.
 corpus=build-fuzz/corpus
+fixed=()
 if [ "${KESTROVA_FUZZ_SEEDS_ONLY:-}" = 1 ]; then
   corpus=build-fuzz/corpus-seeds
   rm -rf "$corpus"
+  fixed=(-seed=1)
 fi
 
 mkdir -p build-fuzz/findings
@@ -58,7 +62,7 @@ run_one() {
   # A property check aborts; libFuzzer reports it as a crash and keeps the input. The outer
   # time-out stops a run that libFuzzer itself could not end.
   timeout --kill-after=30 $((seconds + 120)) "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" \
-    -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/findings/$t-" "$@" \
+    -print_final_stats=1 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/findings/$t-" ${fixed[@]+"${fixed[@]}"} "$@" \
     "$corpus/$t" "fuzz/corpus/$t" > "build-fuzz/findings/$t.log" 2>&1 || rc=$?
   echo "$rc" > "build-fuzz/findings/$t.rc"
 }
