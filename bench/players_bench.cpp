@@ -14,50 +14,12 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "player_files.h"
 #include "players/player_file.h"
 
 namespace {
 
-// One door directory per player count, made on first use and removed at the end of the run.
-class PlayerFiles {
- public:
-  ~PlayerFiles() {
-    std::error_code ignored;
-    for (auto& [count, dir] : dirs_) std::filesystem::remove_all(dir, ignored);
-  }
-
-  const std::string& dirFor(int count) {
-    auto found = dirs_.find(count);
-    if (found != dirs_.end()) return found->second;
-    char pattern[] = "/tmp/kestrova-bench-XXXXXX";
-    std::string dir = std::string(::mkdtemp(pattern)) + "/";
-    write(dir + "PLAYER.DAT", count);
-    return dirs_.emplace(count, dir).first->second;
-  }
-
- private:
-  static void write(const std::string& path, int count) {
-    std::mt19937 random(static_cast<unsigned>(count));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kPlayerRecordSize);
-    for (int i = 0; i < count; ++i) {
-      PlayerRecord r = emptyPlayerRecord();
-      const bool deleted = random() % 100 == 0;
-      setRecordString(r.handle, sizeof r.handle, deleted ? "Deleted" : ("Player " + std::to_string(i)).c_str());
-      setRecordString(r.userName, sizeof r.userName, ("User Name " + std::to_string(i)).c_str());
-      r.homeBbs = static_cast<std::int16_t>(random() % 20);
-      r.wealth = static_cast<std::uint32_t>(random() % 50000);   // many equal wealths, as in play
-      r.recordNo = static_cast<std::int16_t>(i);
-      encodePlayerRecord(r, &bytes[static_cast<std::size_t>(i) * kPlayerRecordSize]);
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-
-  std::map<int, std::string> dirs_;
-};
-
-PlayerFiles g_files;
+PlayerFiles g_files(0);
 
 void BM_LoadPlayerListByWealth(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -20,51 +20,16 @@
 #include "doorkit/terminal/terminal.h"
 #include "league/league_config.h"
 #include "platform/paths.h"
+#include "player_files.h"
 #include "players/player_file.h"
 #include "scores/bulletins.h"
 #include "scores/listings.h"
 
 namespace {
 
-constexpr int kBbsCount = 20;
+constexpr int kBbsCount = PlayerFiles::kBbsCount;
 
-class PlayerFiles {
- public:
-  ~PlayerFiles() {
-    std::error_code ignored;
-    for (auto& [count, dir] : dirs_) std::filesystem::remove_all(dir, ignored);
-  }
-  const std::string& dirFor(int count) {
-    auto found = dirs_.find(count);
-    if (found != dirs_.end()) return found->second;
-    char pattern[] = "/tmp/kestrova-bench-XXXXXX";
-    std::string dir = std::string(::mkdtemp(pattern)) + "/";
-    write(dir + "PLAYER.DAT", count);
-    return dirs_.emplace(count, dir).first->second;
-  }
-
- private:
-  static void write(const std::string& path, int count) {
-    std::mt19937 random(static_cast<unsigned>(count));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kPlayerRecordSize);
-    for (int i = 0; i < count; ++i) {
-      PlayerRecord r = emptyPlayerRecord();
-      const bool deleted = random() % 100 == 0;
-      setRecordString(r.handle, sizeof r.handle, deleted ? "Deleted" : ("Player " + std::to_string(i)).c_str());
-      setRecordString(r.userName, sizeof r.userName, ("User Name " + std::to_string(i)).c_str());
-      r.homeBbs = static_cast<std::int16_t>(random() % kBbsCount + 1);
-      r.wealth = static_cast<std::uint32_t>(random() % 50000);
-      r.recordNo = static_cast<std::int16_t>(i);
-      encodePlayerRecord(r, &bytes[static_cast<std::size_t>(i) * kPlayerRecordSize]);
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  std::map<int, std::string> dirs_;
-};
-
-PlayerFiles g_files;
+PlayerFiles g_files(1);
 
 // The kit on an in-memory terminal, an ANSI caller, and a league of 20 BBSs with this BBS first.
 od::kit::VirtualTerminal* startDoor(const std::string& dir) {

@@ -9,27 +9,7 @@
 
 #include "doorkit/terminal/telnet_decoder.h"
 #include "fuzz_check.h"
-
-namespace {
-
-// What a clean channel must deliver: each Enter form one CR, NUL dropped.
-std::string cleanChannel(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r') {
-      out += '\r';
-      if (i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == '\0')) ++i;
-    } else if (c == '\n') {
-      out += '\r';
-    } else if (c != '\0') {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "support/clean_channel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

@@ -59,14 +59,8 @@ TEST(LeagueExchange, PlayersAndRoutingTimeTravelFromOneDoorToAnother) {
 
   // A message from a player of BBS 3 to Bob, now known at the hub as record 0, packed by the
   // OUTBOUND mode on its own.
-  messages::OutboundMessage message{};
-  setRecordString(message.addresseeHandle, sizeof message.addresseeHandle, "Bob");
-  setRecordString(message.addresseeUserName, sizeof message.addresseeUserName, "Bob Jones");
-  message.header = messages::emptyMessageHeader();
-  setRecordString(message.header.senderHandle, sizeof message.header.senderHandle, "Ann");
-  setRecordString(message.header.senderUserName, sizeof message.header.senderUserName, "Ann Smith");
-  message.header.senderHomeBbs = 3;
-  message.body = "See you at the tables.\r\n";
+  const messages::OutboundMessage message =
+      outboundMessage({"Bob", "Bob Jones"}, {"Ann", "Ann Smith", 3}, "See you at the tables.\r\n");
   three.write("OUT/ZAB_KS_M.1", messages::encodeOutboundMessage(message));
   {
     DoorProcess outbound(DoorProcess::Channel::Socket, three.path, {"OUTBOUND"});

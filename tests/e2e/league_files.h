@@ -14,6 +14,7 @@
 
 #include "e2e/door_dir.h"
 #include "league/netmail_message.h"
+#include "messages/message_record.h"
 #include "players/player_record.h"
 
 struct E2ePlayer {
@@ -44,6 +45,19 @@ inline std::vector<PlayerRecord> storedPlayers(const DoorDir& dir) {
   for (std::size_t at = 0; at + kPlayerRecordSize <= file.size(); at += kPlayerRecordSize)
     records.push_back(decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(file.data() + at)));
   return records;
+}
+
+// A message from a player here to a player of another BBS, as OUT\ZAB_KS_M.<bbs> holds it.
+inline messages::OutboundMessage outboundMessage(const E2ePlayer& to, const E2ePlayer& from, const std::string& body) {
+  messages::OutboundMessage message{};
+  setRecordString(message.addresseeHandle, sizeof message.addresseeHandle, to.handle);
+  setRecordString(message.addresseeUserName, sizeof message.addresseeUserName, to.userName);
+  message.header = messages::emptyMessageHeader();
+  setRecordString(message.header.senderHandle, sizeof message.header.senderHandle, from.handle);
+  setRecordString(message.header.senderUserName, sizeof message.header.senderUserName, from.userName);
+  message.header.senderHomeBbs = static_cast<std::int16_t>(from.homeBbs);
+  message.body = body;
+  return message;
 }
 
 // Today as the date file holds it once the day's maintenance has run.

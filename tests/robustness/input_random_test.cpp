@@ -14,6 +14,7 @@
 #include "doorkit/od.h"
 #include "doorkit/terminal/telnet_decoder.h"
 #include "robustness/random_input.h"
+#include "support/clean_channel.h"
 #include "support/door_harness.h"
 
 using robustness::RandomInput;
@@ -22,23 +23,6 @@ namespace {
 
 // Telnet commands, Enter in its three forms, cursor keys and their broken halves.
 const std::string kLineBytes = robustness::literal("\xff\xff\xfb\xfd\xfa\xf0\xf1\r\n\r\0\x1b[O;~0123456789ABCDHFKaZ\b\x7f ");
-
-// What a clean channel (no telnet) must deliver: Enter forms as one CR, NUL dropped.
-std::string cleanChannel(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r') {
-      out += '\r';
-      if (i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == '\0')) ++i;
-    } else if (c == '\n') {
-      out += '\r';
-    } else if (c != '\0') {
-      out += c;
-    }
-  }
-  return out;
-}
 
 bool isKey(int key) { return (key >= 1 && key <= 0xFF) || (key >= od::KeyUp && key <= od::KeyF12); }
 

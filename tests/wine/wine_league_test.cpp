@@ -67,14 +67,8 @@ TEST(WineLeague, PlayersFromTheWindowsDoorReachTheLinuxHubAndAMessageComesBack) 
   EXPECT_STREQ(second.handle, "Ann");
 
   // From the hub to Ann at BBS 3, whose record there is 0.
-  messages::OutboundMessage message{};
-  setRecordString(message.addresseeHandle, sizeof message.addresseeHandle, "Ann");
-  setRecordString(message.addresseeUserName, sizeof message.addresseeUserName, "Ann Smith");
-  message.header = messages::emptyMessageHeader();
-  setRecordString(message.header.senderHandle, sizeof message.header.senderHandle, "Bob");
-  setRecordString(message.header.senderUserName, sizeof message.header.senderUserName, "Bob Jones");
-  message.header.senderHomeBbs = 1;
-  message.body = "See you at the tables.\r\n";
+  const messages::OutboundMessage message =
+      outboundMessage({"Ann", "Ann Smith"}, {"Bob", "Bob Jones", 1}, "See you at the tables.\r\n");
   hub.write("OUT/ZAB_KS_M.3", messages::encodeOutboundMessage(message));
   {
     DoorProcess outbound(DoorProcess::Channel::Socket, hub.path, {"OUTBOUND"});
