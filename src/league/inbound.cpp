@@ -168,10 +168,6 @@ void processPacket(const std::string& inbound, const std::string& name) {
   platform::removeFile(archive);
 }
 
-std::int16_t get16(const std::uint8_t* in) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
-}
-
 // IN\ZAB_KS_N.DAT after all packets: read, deleted, and a reset when it holds the marker.
 void forcedResetWhenMarked() {
   const std::string path = exchangeFile("IN", "_N.DAT");
@@ -179,16 +175,9 @@ void forcedResetWhenMarked() {
   std::string bytes;
   const bool read = platform::readRegularFile(path, bytes);
   platform::removeFile(path);
-  if (!read || bytes.size() < 6) {
+  if (!read || !holdsResetMarker(bytes)) {
     od::od_log_write("Reset marker of unknown content ignored");
     return;
-  }
-  const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (int i = 0; i < 3; ++i) {
-    if (get16(raw + 2 * i) != kResetMarker[i]) {
-      od::od_log_write("Reset marker of unknown content ignored");
-      return;
-    }
   }
   od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
   od::od_log_write("Game Reset from remote system");

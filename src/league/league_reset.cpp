@@ -56,13 +56,8 @@ bool coordinatorSendsTheReset() {
 bool writeResetMarker(const std::string& path) {
   const int fd = common::nopen(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
-  std::uint8_t bytes[6];
-  for (int i = 0; i < 3; ++i) {
-    const auto value = static_cast<std::uint16_t>(kResetMarker[i]);
-    bytes[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
-  }
-  const bool written = platform::writeAt(fd, 0, bytes, sizeof bytes);
+  const std::string bytes = resetMarkerBytes();
+  const bool written = platform::writeAt(fd, 0, bytes.data(), bytes.size());
   platform::closeDescriptor(fd);
   if (!written) platform::removeFile(path);  // a short marker would only be refused
   return written;
