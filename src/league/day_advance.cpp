@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
