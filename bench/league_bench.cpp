@@ -26,7 +26,7 @@
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
 #include "league/inbound.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/outbound.h"
 #include "platform/paths.h"
 #include "players/player_file.h"

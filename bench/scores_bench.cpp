@@ -18,7 +18,7 @@
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/paths.h"
 #include "player_files.h"
 #include "players/player_file.h"

@@ -10,7 +10,7 @@
 #include "door/door_config.h"
 #include "doorkit/session/config_file.h"
 #include "fuzz_check.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "support/door_harness.h"
 
 namespace {

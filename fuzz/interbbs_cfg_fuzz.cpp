@@ -9,7 +9,7 @@
 
 #include "common/settings.h"
 #include "fuzz_check.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "support/door_harness.h"
 
 namespace {

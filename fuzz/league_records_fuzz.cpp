@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "league/fido_address.h"
+#include "common/fido_address.h"
 #include "league/netmail_message.h"
 #include "league/routing_record.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "messages/message_reader.h"
 #include "messages/message_record.h"
 #include "platform/paths.h"

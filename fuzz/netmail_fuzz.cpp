@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "league/fido_address.h"
+#include "common/fido_address.h"
 #include "league/netmail.h"
 #include "league/netmail_message.h"
 #include "support/door_harness.h"

@@ -3,7 +3,7 @@
 
 #include "common/config_text.h"
 #include "common/settings.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 
 
 namespace door {

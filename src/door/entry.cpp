@@ -15,7 +15,7 @@
 #include "league/broadcast.h"
 #include "league/day_advance.h"
 #include "league/maintenance_hooks.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/league_reset.h"
 #include "league/routing_report.h"
 #include "messages/message_reader.h"
@@ -23,7 +23,7 @@
 #include "players/login.h"
 #include "scores/bulletins.h"
 #include "scores/player_deletion.h"
-#include "screens/main_menu.h"
+#include "menus/main_menu.h"
 
 namespace door {
 namespace {
@@ -126,7 +126,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
   writePresenceFile();
   messages::readMessages();
   runAnswerbackTest();
-  screens::mainMenu();
+  menus::mainMenu();
   od::od_exit(0, false);
 }
 

@@ -9,7 +9,7 @@
 #include "door/presence.h"
 #include "doorkit/od.h"
 #include "game/random.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "players/current_player.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/netmail.h"
 #include "messages/editor_menu.h"
 #include "messages/message_body.h"

@@ -8,7 +8,7 @@
 
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
 #include "platform/locked_file.h"

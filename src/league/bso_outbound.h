@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "league/fido_address.h"
+#include "common/fido_address.h"
 #include "league/league_result.h"
 
 namespace league {

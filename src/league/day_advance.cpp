@@ -128,7 +128,7 @@ void runMaintenanceSteps() {
   runStep(3, [] {
     if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) makeOutbound(kOutboundWithPlayers);
   });
-  runStep(4, [] { scores::checkTournamentEnd(); });
+  runStep(4, [] { league::checkTournamentEnd(); });
   common::writeDateFile();
 }
 

@@ -15,7 +15,7 @@
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
 #include "platform/archive.h"
@@ -25,7 +25,7 @@
 #include "platform/dir_search.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
-#include "scores/tournament_end.h"
+#include "league/tournament_end.h"
 
 namespace league {
 namespace {
@@ -181,7 +181,7 @@ void forcedResetWhenMarked() {
   }
   od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
   od::od_log_write("Game Reset from remote system");
-  scores::forceTournamentEnd();
+  league::forceTournamentEnd();
 }
 
 // The packets of this game and league in the inbound directory, in name order. A mailer that

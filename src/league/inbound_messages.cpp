@@ -11,7 +11,7 @@
 #include "common/identity.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "messages/message_files.h"
 #include "messages/message_record.h"
 #include "platform/compare_nocase.h"

@@ -10,12 +10,12 @@
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
-#include "scores/tournament_end.h"
+#include "league/tournament_end.h"
 
 namespace league {
 namespace {
@@ -74,7 +74,7 @@ void resetLeague() {
     od::_od_printf("`cyan`     - Resetting the local game\n\r");
     od::od_log_write("Resetting local game");
   }
-  scores::forceTournamentEnd();
+  league::forceTournamentEnd();
 }
 
 }  // namespace league

@@ -2,7 +2,7 @@
 // packets, sending this BBS's packet, and ending the tournament when its length has run out.
 //
 // They are defined by those modules: league/inbound.cpp, league/outbound.cpp and
-// scores/tournament_end.cpp (whose headers declare them too).
+// league/tournament_end.cpp (whose headers declare them too).
 #pragma once
 
 namespace league {
@@ -11,12 +11,7 @@ namespace league {
 void processInbound();
 // Makes and sends this BBS's packet: 1 with player data (daily maintenance), 0 messages only.
 void makeOutbound(int flag);
-
-}  // namespace league
-
-namespace scores {
-
 // Ends and resets the tournament when its length has run out (or a reset has been forced).
 void checkTournamentEnd();
 
-}  // namespace scores
+}  // namespace league

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/league_result.h"
 #include "league/netmail_message.h"
 

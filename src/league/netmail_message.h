@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "league/fido_address.h"
+#include "common/fido_address.h"
 
 constexpr std::size_t kNetmailHeaderSize = 190;
 

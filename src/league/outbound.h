@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/league_result.h"
 #include "league/routing_record.h"
 

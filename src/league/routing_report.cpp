@@ -8,7 +8,7 @@
 #include "common/identity.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/routing_record.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"

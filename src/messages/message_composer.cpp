@@ -12,7 +12,7 @@
 
 #include "common/identity.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "messages/editor_menu.h"
 #include "messages/line_editor.h"
 #include "messages/message_body.h"

@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "messages/message_body.h"
 #include "messages/message_composer.h"
 #include "messages/message_files.h"

@@ -16,7 +16,7 @@
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "screens/displayable.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"

@@ -5,7 +5,7 @@
 
 #include "common/identity.h"
 #include "doorkit/terminal/cp437.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "screens/displayable.h"
 
 namespace scores {

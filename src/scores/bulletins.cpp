@@ -11,7 +11,7 @@
 
 #include "common/identity.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/paths.h"
 #include "platform/atomic_replace.h"
 #include "scores/bulletin_banners.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "players/player_file.h"
 #include "scores/standings.h"
 #include "screens/displayable.h"

@@ -10,7 +10,7 @@
 #include <numeric>
 
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 
 namespace scores {
 

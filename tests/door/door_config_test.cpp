@@ -8,7 +8,7 @@
 
 #include "door/door_config.h"
 #include "common/settings.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 
 namespace {
 

@@ -15,10 +15,7 @@
 // stopped by its process id.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +34,8 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
+#include "e2e/listen_ports.h"
+#include "e2e/port_churn.h"
 #include "players/player_record.h"
 #include "screens/shown_text.h"
 
@@ -62,25 +61,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = s
     ::usleep(20000);  // polling the files, not ordering anything
   }
   return true;
-}
-
-// Free ports on 127.0.0.1, all held until every one is chosen.
-std::vector<int> freePorts(int count) {
-  std::vector<int> sockets, ports;
-  for (int i = 0; i < count; ++i) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return {};
-    sockets.push_back(s);
-    ports.push_back(ntohs(address.sin_port));
-  }
-  for (int s : sockets) ::close(s);
-  return ports;
 }
 
 std::string readAll(const std::string& path) {
@@ -167,21 +147,38 @@ class LeagueMailer : public testing::Test {
 
   void setUpLeague(Way way) {
     way_ = way;
-    const std::vector<int> ports = freePorts(kBbsCount);
-    ASSERT_EQ(ports.size(), static_cast<std::size_t>(kBbsCount));
     for (int n = 1; n <= kBbsCount; ++n) {
       auto bbs = std::make_unique<Bbs>();
       bbs->number = n;
       bbs->address = "1:100/" + std::to_string(n);
-      bbs->port = ports[n - 1];
       bbs_.push_back(std::move(bbs));
     }
-    for (const auto& bbs : bbs_) configure(*bbs);
-    for (const auto& bbs : bbs_) {
-      servers_.push_back(std::make_unique<BinkdServer>(bbs->mail() + "binkd.cfg", bbs->mail() + "binkd.out"));
-      const std::string log = bbs->mail() + "binkd.log";
-      ASSERT_TRUE(waitUntil([&] { return readAll(log).find("servmgr listen on") != std::string::npos; }))
-          << readAll(log) << readAll(bbs->mail() + "binkd.out");
+    // The ports are checked when they are chosen, but a program that is no test of ours may
+    // still bind one first: then the servers start again on other ports.
+    for (int attempt = 1;; ++attempt) {
+      ports_ = ListenPorts::take(kBbsCount);
+      ASSERT_EQ(ports_.ports().size(), static_cast<std::size_t>(kBbsCount)) << "no room for the mailers' ports";
+      for (int n = 1; n <= kBbsCount; ++n) bbs(n).port = ports_.ports()[static_cast<std::size_t>(n - 1)];
+      for (const auto& bbs : bbs_) configure(*bbs);
+      bool taken = false;
+      for (const auto& bbs : bbs_) {
+        const std::string log = bbs->mail() + "binkd.log";
+        std::error_code gone;
+        fs::remove(log, gone);
+        servers_.push_back(std::make_unique<BinkdServer>(bbs->mail() + "binkd.cfg", bbs->mail() + "binkd.out"));
+        std::string seen;
+        ASSERT_TRUE(waitUntil([&] {
+          seen = readAll(log);
+          return seen.find("servmgr listen on") != std::string::npos || seen.find("already in use") != std::string::npos;
+        })) << seen << readAll(bbs->mail() + "binkd.out");
+        if (seen.find("servmgr listen on") == std::string::npos) {
+          taken = true;
+          break;
+        }
+      }
+      if (!taken) return;
+      servers_.clear();
+      ASSERT_LT(attempt, 5) << "every port chosen was taken before binkd could listen on it";
     }
   }
 
@@ -432,6 +429,9 @@ class LeagueMailer : public testing::Test {
 
   void TearDown() override { servers_.clear(); }
 
+  // Outgoing connections all through the test, as other programs on a BBS machine make them.
+  PortChurn churn_;
+  ListenPorts ports_;
   Way way_ = Way::NetmailWithCrashmail;
   std::vector<std::unique_ptr<Bbs>> bbs_;
   std::vector<std::unique_ptr<BinkdServer>> servers_;

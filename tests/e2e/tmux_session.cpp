@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 namespace {
@@ -30,10 +31,17 @@ std::string quoted(const std::string& text) {
 
 std::atomic<int> g_sessions{0};
 
+// A name no other tmux server on the machine has: a server left by an earlier run that was killed
+// may hold a name made of a process id the kernel has since handed out again.
+std::string socketName() {
+  static const unsigned seed = std::random_device{}();
+  return "kestrova-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(++g_sessions);
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& dir, const std::string& command)
-    : socket_("kestrova-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++g_sessions)) {
+    : socket_(socketName()) {
   // The shell stays (sleeping) after the command, so the window keeps its last screen.
   const std::string shell = command + "; echo \"[ended $?]\"; exec sleep 3600";
   run(tmux() + " new-session -d -s main -x 80 -y 25 -c " + quoted(dir) + " " + quoted(shell) + " 2>&1");

@@ -1,11 +1,25 @@
-// The source tree's layers, read off the #include lines: platform at the bottom, the door kit on
-// it, the ground that every subsystem shares (common) above the kit, the subsystems above that,
-// and the program's entry (door) on top. Inside the kit: the terminal (backends, telnet and key
-// decoding), the session's readers (drop files, options, configuration, log, control record),
-// the screen (model, interpreter, writer, encoders) on both, and the od_* face on top. An include from a lower layer into a higher one would
-// tie the ground to what stands on it; this test names the file and the line that does.
+// The source tree's layers, read off the #include lines. From the bottom up:
+//
+//   platform                      the operating system's boundary
+//   doorkit/terminal, /session    the door kit's line to the caller and its session readers
+//   doorkit/screen                the screen model, interpreter, writer and encoders
+//   doorkit                       the kit's od_* face
+//   common                        what every subsystem shares: identity, settings, shared opens,
+//                                 the date file, the league's configuration and addresses
+//   screens                       art, prompts and the text helpers every screen uses
+//   players                       the player file, login and the caller's record
+//   game                          the card game and the tournament's daily play
+//   scores                        standings, listings, bulletins, deletion
+//   messages                      player messages: files, reader, editors
+//   league                        packets, netmail, the day advance and the tournament end
+//   menus                         the dispatchers that reach into several subsystems
+//   door                          the program's entry, run modes and start-up
+//
+// A folder includes only itself and the folders below it. An include that points up would tie
+// the ground to what stands on it; this test names the file and the line that does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,49 +33,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each low folder may include besides itself. Subsystems may include one another as the
-// game's parts build on each other; none of them may include the entry folder.
-const std::map<std::string, std::set<std::string>> kAllowed = {
-    {"platform", {}},
-    {"doorkit/terminal", {"platform"}},
-    {"doorkit/session", {"platform"}},
-    {"doorkit/screen", {"platform", "doorkit/terminal", "doorkit/session"}},
-    {"doorkit", {"platform", "doorkit/terminal", "doorkit/session", "doorkit/screen"}},
-    {"common", {"platform", "doorkit", "doorkit/terminal", "doorkit/session", "doorkit/screen"}},
+// Folders of one rank (the kit's terminal and session) stand side by side and include neither.
+const std::vector<std::vector<std::string>> kLayers = {
+    {"platform"},
+    {"doorkit/terminal", "doorkit/session"},
+    {"doorkit/screen"},
+    {"doorkit"},
+    {"common"},
+    {"screens"},
+    {"players"},
+    {"game"},
+    {"scores"},
+    {"messages"},
+    {"league"},
+    {"menus"},
+    {"door"},
 };
-const std::set<std::string> kSubsystems = {"players", "screens", "game", "scores", "messages", "league"};
+
+// Includes allowed to point up, each with its reason. The goal is none.
+const std::map<std::string, std::string> kExceptions = {};
+
+int rankOf(const std::string& folder) {
+  for (std::size_t rank = 0; rank < kLayers.size(); ++rank)
+    if (std::find(kLayers[rank].begin(), kLayers[rank].end(), folder) != kLayers[rank].end()) return static_cast<int>(rank);
+  return -1;
+}
+
+// "doorkit/screen" for src/doorkit/screen/writer.cpp, "doorkit" for src/doorkit/od.h.
+std::string folderOf(const fs::path& relative) {
+  std::string folder = relative.begin()->string();
+  if (folder == "doorkit" && std::distance(relative.begin(), relative.end()) > 2) folder += "/" + std::next(relative.begin())->string();
+  return folder;
+}
 
 TEST(IncludeLayers, NoIncludePointsUpward) {
   const fs::path src = fs::path(KESTROVA_SOURCE_DIR) / "src";
-  const std::regex include(R"(^\s*#\s*include\s+"([a-z_]+)/(([a-z_]+)/)?)");
+  const std::regex include(R"(^\s*#\s*include\s+"(([a-z_]+)/([a-z_]+/)*[a-z_0-9]+\.h)\")");
   std::vector<std::string> faults;
   std::set<std::string> folders;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const fs::path relative = fs::relative(entry.path(), src);
-    std::string folder = relative.begin()->string();
-    // The kit's parts are folders of their own; its face is the kit folder itself.
-    if (folder == "doorkit" && std::distance(relative.begin(), relative.end()) > 2) folder += "/" + std::next(relative.begin())->string();
+    const std::string folder = folderOf(relative);
     folders.insert(folder);
     std::ifstream file(entry.path());
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
       std::smatch match;
       if (!std::regex_search(line, match, include)) continue;
-      std::string target = match[1];
-      if (target == "doorkit" && match[3].matched) target += "/" + match[3].str();
+      const std::string target = folderOf(fs::path(match[1].str()));
       if (target == folder) continue;
-      bool allowed;
-      if (auto low = kAllowed.find(folder); low != kAllowed.end()) allowed = low->second.count(target) > 0;
-      else if (kSubsystems.count(folder)) allowed = target != "door";
-      else allowed = true;  // the entry folder stands on everything
-      if (!allowed) faults.push_back(fs::relative(entry.path(), src).string() + ":" + std::to_string(number) + " includes " + target + "/");
+      const std::string where = relative.generic_string() + ":" + std::to_string(number);
+      const int from = rankOf(folder), to = rankOf(target);
+      if (from < 0 || to < 0) continue;  // a folder with no rank is reported below
+      if (to < from || kExceptions.count(where)) continue;
+      faults.push_back(where + " (" + folder + ") includes " + match[1].str() + " (" + target + ")");
     }
   }
-  for (const std::string& folder : folders) {
-    EXPECT_TRUE(folder == "door" || kAllowed.count(folder) || kSubsystems.count(folder))
-        << "src/" << folder << " has no place in the layers";
-  }
+  for (const std::string& folder : folders) EXPECT_GE(rankOf(folder), 0) << "src/" << folder << " has no place in the layers";
   EXPECT_TRUE(faults.empty()) << [&] {
     std::string all;
     for (const std::string& fault : faults) all += fault + "\n";

@@ -20,7 +20,7 @@
 #include "league/routing_record.h"
 #include "platform/archive.h"
 #include "platform/archive_maker.h"
-#include "scores/tournament_end.h"
+#include "league/tournament_end.h"
 
 namespace fs = std::filesystem;
 
@@ -285,7 +285,7 @@ TEST_F(Inbound, TheForcedResetIsCarriedOutOnceAfterAllPackets) {
   processInbound();
   EXPECT_EQ(countIn(league.shown(), "Forced reset message found"), 1);
   EXPECT_TRUE(league.logged("Game Reset from remote system"));
-  EXPECT_EQ(doorSettings.tournamentLength, scores::kForcedReset);
+  EXPECT_EQ(doorSettings.tournamentLength, league::kForcedReset);
   EXPECT_FALSE(fs::exists(league.door.path("IN/ZAB_KS_N.DAT")));
   EXPECT_FALSE(fs::exists(league.door.path("PLAYER.DAT")));  // the local game was reset
   EXPECT_EQ(league.door.readFile("CURRENT.DAY"), std::string("\x00\x00", 2));

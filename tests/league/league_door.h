@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/outbound.h"
 #include "players/player_file.h"
 #include "screens/shown_text.h"

@@ -11,7 +11,7 @@
 #include "league/routing_record.h"
 #include "platform/archive.h"
 #include "platform/archive_maker.h"
-#include "scores/tournament_end.h"
+#include "league/tournament_end.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ struct ResetDoor {
   bool wasReset() const {
     return !fs::exists(league.door.path("PLAYER.DAT")) &&
            league.door.readFile("CURRENT.DAY") == std::string("\x00\x00", 2) &&
-           doorSettings.tournamentLength == scores::kForcedReset;
+           doorSettings.tournamentLength == league::kForcedReset;
   }
   LeagueDoor league;
 };

@@ -13,7 +13,7 @@
 #include "messages/message_reader.h"
 #include "messages/messages_door.h"
 #include "platform/paths.h"
-#include "screens/main_menu.h"
+#include "menus/main_menu.h"
 #include "screens/shown_text.h"
 
 namespace {
@@ -242,7 +242,7 @@ TEST_F(MessageReader, TheMainMenuShowsWhatArrivedSinceItWasLastDrawn) {
   writePlayerFile(door, {PlayerSpec{"Annie", "Ann Smith"}, kBea});
   // S: a note to oneself; the menu drawn next shows it first; then Q.
   door.keys("S" "N" "Bea\r" "Y" "note to self\r\x1a" " N" "Q");
-  EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+  EXPECT_EQ(door.run([] { menus::mainMenu(); }), -1);
   EXPECT_TRUE(door.terminal().inputEmpty());
   const std::string shown = shownText(door.sent());
   const auto note = shown.find("From: Bea on Test BBS");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/locked_file.h"
 #include "players/login.h"
 #include "players/player_file.h"

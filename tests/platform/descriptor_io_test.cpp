@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/descriptor_io.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ std::string contentsOf(const fs::path& path) {
 }  // namespace
 
 TEST(DescriptorIo, WriteAtReplacesBytesInPlaceAndTheStreamSeesTheSize) {
-  fs::path dir = fs::temp_directory_path() / ("kestrova-descriptor-io-" + std::to_string(::getpid()));
+  fs::path dir = makeTempDir("kestrova-descriptor-io-");
   fs::create_directories(dir);
   const fs::path file = dir / "ONLINE.1";
   std::ofstream(file, std::ios::binary) << "0123456789";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/paths.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ TEST(Paths, DoorPathTurnsBackslashesIntoSeparators) {
 }
 
 TEST(Paths, FindsFilesIgnoringCaseAndPrefersTheExactName) {
-  fs::path dir = fs::temp_directory_path() / ("kestrova-paths-" + std::to_string(::getpid()));
+  fs::path dir = makeTempDir("kestrova-paths-");
   fs::create_directories(dir);
   std::FILE* f = std::fopen((dir / "door32.sys").string().c_str(), "w");
   std::fclose(f);

@@ -11,7 +11,7 @@
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "platform/locked_file.h"
 #include "platform/paths.h"
 #include "players/login.h"

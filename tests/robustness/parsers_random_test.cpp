@@ -15,7 +15,7 @@
 #include "common/settings.h"
 #include "doorkit/session/config_file.h"
 #include "doorkit/session/dropfile.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "robustness/random_input.h"
 #include "support/door_harness.h"
 

@@ -18,7 +18,7 @@
 #include "game/deal.h"
 #include "game/game_door.h"
 #include "game/random.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "players/login.h"
 #include "players/player_file.h"
 #include "robustness/random_input.h"

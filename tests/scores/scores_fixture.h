@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "support/door_harness.h"

@@ -9,8 +9,8 @@
 #include "doorkit/od.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
-#include "screens/info_screens.h"
-#include "screens/main_menu.h"
+#include "menus/info_screens.h"
+#include "menus/main_menu.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
 
@@ -33,7 +33,7 @@ class MainMenu : public ::testing::Test {
 
 TEST_F(MainMenu, MenuRowsAsTheCallerSeesThem) {
   DoorHarness door;
-  door.run([&] { screens::mainMenu(); });  // no keys: the caller hangs up at the menu's question
+  door.run([&] { menus::mainMenu(); });  // no keys: the caller hangs up at the menu's question
   EXPECT_EQ(door.row(1), identity::kNotice);
   EXPECT_EQ(door.row(2), identity::kProgramName);
   EXPECT_EQ(door.row(3), "");
@@ -51,7 +51,7 @@ TEST_F(MainMenu, MenuRowsAsTheCallerSeesThem) {
 TEST_F(MainMenu, RedrawKeysChangeNothing) {
   DoorHarness door;
   door.keys("RT|!" "Q" "k");
-  EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+  EXPECT_EQ(door.run([] { menus::mainMenu(); }), -1);
   EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 5);
   EXPECT_EQ(countIn(shownText(door.sent()), "Press any key"), 1);  // only the goodbye's
   EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
@@ -69,7 +69,7 @@ TEST_F(MainMenu, PlayWritesThePlayersRecordAtItsNumber) {
   // The game is left at its first question (Q)uit; the menu's Q and the goodbye's key follow.
   // A game that asks nothing takes the first Q as the menu's and leaves a key over.
   door.keys("P" "Q" "Q" "k");
-  EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+  EXPECT_EQ(door.run([] { menus::mainMenu(); }), -1);
   const std::string file = door.readFile("PLAYER.DAT");
   ASSERT_EQ(file.size(), 3u * 253);
   EXPECT_EQ(file.substr(2 * 253, 6), std::string("Annie\0", 6));
@@ -86,7 +86,7 @@ TEST_F(MainMenu, ListingsArePausedAfterwardsOtherItemsAreNot) {
     SCOPED_TRACE(c.key);
     DoorHarness door;
     door.keys(std::string(c.key) + (c.pauses ? "k" : "") + "Q" + "k");
-    EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+    EXPECT_EQ(door.run([] { menus::mainMenu(); }), -1);
     EXPECT_EQ(countIn(shownText(door.sent()), "Press any key to continue"), c.pauses + 1);
     EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 2);
     EXPECT_TRUE(door.terminal().inputEmpty());
@@ -97,13 +97,13 @@ TEST_F(MainMenu, GoodbyeWaitsForAKeyWithGraphicsAndThreeSecondsWithout) {
   {
     DoorHarness door;
     door.keys("k");
-    door.run([] { screens::goodbyeScreen(); });
+    door.run([] { menus::goodbyeScreen(); });
     EXPECT_EQ(door.row(10), kPrompt);
     EXPECT_EQ(door.clock().sleptMs, 0);
   }
   {
     DoorHarness door(CallerOptions{.ansi = false});
-    EXPECT_EQ(door.run([] { screens::goodbyeScreen(); }), -1);
+    EXPECT_EQ(door.run([] { menus::goodbyeScreen(); }), -1);
     EXPECT_EQ(countIn(shownText(door.sent()), "Press any key"), 0);
     EXPECT_EQ(door.clock().sleptMs, 3000);
   }
@@ -111,7 +111,7 @@ TEST_F(MainMenu, GoodbyeWaitsForAKeyWithGraphicsAndThreeSecondsWithout) {
 
 TEST_F(MainMenu, BbsNameWithControlBytesReachesNoTerminalAsCodes) {
   DoorHarness door(CallerOptions{.systemName = "Evil\x1b[2J\x07" "BBS"});
-  door.run([] { screens::mainMenu(); });
+  door.run([] { menus::mainMenu(); });
   EXPECT_EQ(door.row(11), "     Q)uit to Evil?[2J?BBS");
   EXPECT_EQ(door.sent().find("Evil\x1b"), std::string::npos);
   EXPECT_EQ(door.sent().find('\x07'), std::string::npos);
@@ -122,7 +122,7 @@ TEST_F(MainMenu, InformationMenuLeavesOnQTOrEnter) {
     SCOPED_TRACE(testing::PrintToString(leave));
     DoorHarness door;
     door.keys(std::string("I") + leave + "Q" + "k");
-    EXPECT_EQ(door.run([] { screens::mainMenu(); }), -1);
+    EXPECT_EQ(door.run([] { menus::mainMenu(); }), -1);
     EXPECT_EQ(countIn(shownText(door.sent()), "Which [Q]: "), 1);
     EXPECT_EQ(countIn(shownText(door.sent()), "Which: "), 2);
     EXPECT_TRUE(door.terminal().inputEmpty());
@@ -132,7 +132,7 @@ TEST_F(MainMenu, InformationMenuLeavesOnQTOrEnter) {
 TEST_F(MainMenu, InformationMenuItems) {
   DoorHarness door;
   door.keys("");
-  door.run([] { screens::informationMenu(); });
+  door.run([] { menus::informationMenu(); });
   EXPECT_EQ(door.row(2), std::string("     I)nformation on ") + identity::kProgramName);
   EXPECT_EQ(door.row(3), "     L)ist Instructions");
   EXPECT_EQ(door.row(4), "     R)ules of the Tournament");
@@ -148,7 +148,7 @@ TEST_F(MainMenu, RulesScreenShowsTheTournamentValues) {
     doorSettings.maxGamesPerDay = -1;
     players::currentDay = 7;
     door.keys("k");
-    EXPECT_EQ(door.run([] { screens::rulesScreen(); }), -1);
+    EXPECT_EQ(door.run([] { menus::rulesScreen(); }), -1);
     const int first = 4;  // after two line ends, or the heading and two line ends
     if (!ansi) {
       EXPECT_EQ(door.row(1), "The following are in effect for this Tournament:");
@@ -164,7 +164,7 @@ TEST_F(MainMenu, RulesScreenShowsTheTournamentValues) {
 TEST_F(MainMenu, AboutScreenBoxedWithGraphicsAndListedWithout) {
   {
     DoorHarness door(CallerOptions{.ansi = false, .avatar = true});
-    door.run([] { screens::aboutScreen(); });
+    door.run([] { menus::aboutScreen(); });
     const unsigned char* box = od::od_control.boxChars;
     auto at7 = [&](int row, const std::string& text) { return door.row(row).substr(6, text.size()) == text; };
     EXPECT_EQ(door.ch(1, 5), box[od::BoxUpperLeft]);
@@ -181,7 +181,7 @@ TEST_F(MainMenu, AboutScreenBoxedWithGraphicsAndListedWithout) {
   }
   {
     DoorHarness door(CallerOptions{.ansi = false});
-    door.run([] { screens::aboutScreen(); });
+    door.run([] { menus::aboutScreen(); });
     EXPECT_EQ(door.row(1), identity::kProgramName);
     EXPECT_EQ(door.row(2).substr(0, 10), "Copyright ");
     EXPECT_EQ(door.row(3), "");
@@ -197,6 +197,6 @@ TEST_F(MainMenu, InstructionsFromTheSysopsFile) {
   DoorHarness door(CallerOptions{.ansi = false});
   door.writeFile("ZAB_KS.ASC", "How to play\r\n");
   door.keys("L" "k" "Q");
-  EXPECT_EQ(door.run([] { screens::informationMenu(); }), -1);
+  EXPECT_EQ(door.run([] { menus::informationMenu(); }), -1);
   EXPECT_NE(door.sent().find("How to play"), std::string::npos);
 }

@@ -8,7 +8,7 @@
 // Lines longer than kMaxLineChars are cut and the rest of the line is dropped, in both kinds
 // of pass. Reading the rest as a further line would let the tail of a long comment or value be
 // taken as a keyword of its own.
-#include "league/league_config.h"
+#include "common/league_config.h"
 
 #include <cctype>
 #include <fstream>

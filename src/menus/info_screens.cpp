@@ -1,5 +1,5 @@
 // The information sub-menu, the rules and about screens, and the goodbye.
-#include "screens/info_screens.h"
+#include "menus/info_screens.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "screens/prompts.h"
 #include "screens/screen_show.h"
 
-namespace screens {
+namespace menus {
 namespace {
 
 constexpr const char* kLeadProgrammer = "The Kestrova Developers";
@@ -31,13 +31,13 @@ void showInstructions() {
   od::od_clr_scr();
   od::_od_printf("`Bright Cyan`");
   const std::string path = platform::doorPath(identity::kBaseName);
-  if (!od::od_send_file(path.c_str())) showScreen(identity::kBaseName);
-  pressAnyKey();
+  if (!od::od_send_file(path.c_str())) screens::showScreen(identity::kBaseName);
+  screens::pressAnyKey();
 }
 
 void drawInformationMenu() {
   od::od_clr_scr();
-  showScreen("ZAB_KS_9");
+  screens::showScreen("ZAB_KS_9");
   if (od::od_control.ansi) od::_od_printf("\n\r");
   od::_od_printf("     `bright cyan`I`bright blue`)nformation on %s\r\n", identity::kProgramName);
   od::_od_printf("     `bright cyan`L`bright blue`)ist Instructions\r\n");
@@ -55,7 +55,7 @@ void informationMenu() {
       case 'I':
         od::od_clr_scr();
         aboutScreen();
-        pressAnyKey();
+        screens::pressAnyKey();
         break;
       case 'L':
         showInstructions();
@@ -71,7 +71,7 @@ void informationMenu() {
 
 void rulesScreen() {
   od::od_clr_scr();
-  showScreen("ZAB_KS_7");
+  screens::showScreen("ZAB_KS_7");
   if (od::od_control.ansi)
     od::_od_printf("\n\r\n\r");
   else
@@ -81,7 +81,7 @@ void rulesScreen() {
   od::_od_printf("`Cyan`\r\n          Maximum Games/Day : `Bright Cyan`%d", doorSettings.maxGamesPerDay);
   // The prompt's 25 blanks would run this line past column 80; it gets a line of its own.
   od::_od_printf("\r\n");
-  pressAnyKey();
+  screens::pressAnyKey();
 }
 
 void aboutScreen() {
@@ -118,14 +118,14 @@ void aboutScreen() {
 
 void goodbyeScreen() {
   od::od_clr_scr();
-  showScreen("ZAB_KS_8");
+  screens::showScreen("ZAB_KS_8");
   if (od::od_control.ansi || od::od_control.rip) {
     od::od_set_cursor(10, 1);  // the first column: the kit counts columns from 1
-    pressAnyKey();
+    screens::pressAnyKey();
   } else {
     od::_od_printf("\n\r\n\r");
     od::od_sleep(3000);
   }
 }
 
-}  // namespace screens
+}  // namespace menus

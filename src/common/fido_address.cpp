@@ -1,5 +1,5 @@
 // Reading a FidoNet address in its three text forms.
-#include "league/fido_address.h"
+#include "common/fido_address.h"
 
 #include <cctype>
 

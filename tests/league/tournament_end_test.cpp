@@ -9,8 +9,8 @@
 #include "platform/paths.h"
 #include "players/current_player.h"
 #include "scores/listings.h"
-#include "scores/tournament_end.h"
-#include "scores_fixture.h"
+#include "league/tournament_end.h"
+#include "scores/scores_fixture.h"
 #include "screens/shown_text.h"
 
 namespace {
@@ -47,13 +47,13 @@ TEST_F(TournamentEnd, TheLengthDecidesWhenItEnds) {
     bool resets;
   };
   for (Case c : {Case{30, 30, false}, Case{30, 31, true}, Case{0, 500, false}, Case{0, -1, false}, Case{-3, 0, true},
-                 Case{-3, -4, false}, Case{scores::kForcedReset, 0, true}, Case{scores::kForcedReset, -5, false}}) {
+                 Case{-3, -4, false}, Case{league::kForcedReset, 0, true}, Case{league::kForcedReset, -5, false}}) {
     SCOPED_TRACE(std::to_string(c.length) + " on day " + std::to_string(c.day));
     DoorHarness door;
     writePlayers(door, {{"Annie", 0, 1}});
     doorSettings.tournamentLength = c.length;
     players::currentDay = c.day;
-    door.run([] { scores::checkTournamentEnd(); });
+    door.run([] { league::checkTournamentEnd(); });
     EXPECT_EQ(platform::fileExists(door.path("PLAYER.DAT")), !c.resets);
     EXPECT_EQ(platform::fileExists(door.path("LST15PLY.ASC")), c.resets);
     if (!c.resets) {
@@ -66,9 +66,9 @@ TEST_F(TournamentEnd, ForcedFormResetsOnDayZeroAndKeepsTheLength) {
   DoorHarness door;
   writePlayers(door, {{"Annie", 0, 1}});
   doorSettings.tournamentLength = 30;
-  door.run([] { scores::forceTournamentEnd(); });
+  door.run([] { league::forceTournamentEnd(); });
   EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
-  EXPECT_EQ(doorSettings.tournamentLength, scores::kForcedReset);
+  EXPECT_EQ(doorSettings.tournamentLength, league::kForcedReset);
 }
 
 TEST_F(TournamentEnd, ResetInOrderAndWhatSurvivesIt) {
@@ -77,7 +77,7 @@ TEST_F(TournamentEnd, ResetInOrderAndWhatSurvivesIt) {
   fullDoorDirectory(door);
   doorSettings.tournamentLength = 30;
   players::currentDay = 31;
-  EXPECT_EQ(door.run([] { scores::checkTournamentEnd(); }), -1);
+  EXPECT_EQ(door.run([] { league::checkTournamentEnd(); }), -1);
 
   const std::string text = shownText(door.sent());
   const std::vector<std::size_t> at =
@@ -135,7 +135,7 @@ TEST_F(TournamentEnd, AFileThatWillNotGoLeavesTheResetMarkedIncomplete) {
     std::filesystem::remove(door.path(c.stuck));
     std::filesystem::create_directories(door.path(std::string(c.stuck) + "/inside"));
     players::currentDay = 31;
-    door.run([] { scores::forceTournamentEnd(); });
+    door.run([] { league::forceTournamentEnd(); });
     const std::string text = shownText(door.sent());
     EXPECT_NE(text.find("Unable to remove " + door.path(c.stuck)), std::string::npos);
     EXPECT_NE(text.find("The reset is INCOMPLETE: 1 file(s) could not be removed"), std::string::npos);
@@ -163,7 +163,7 @@ TEST_F(TournamentEnd, CallersOnlineDuringTheResetDoNotBringTheirRecordsBack) {
   players::noPlayer = false;
   players::currentPlayer.wealth = 999;
   players::currentDay = 31;
-  door.run([] { scores::forceTournamentEnd(); });
+  door.run([] { league::forceTournamentEnd(); });
 
   // The exit write-back finds no record to write over and makes no new player file.
   EXPECT_FALSE(players::saveCurrentPlayer());

@@ -3,7 +3,7 @@
 // The players' message files are named by record number, and numbering starts again at 0 in the
 // next tournament; so the reset removes the message file of every record position in PLAYER.DAT,
 // deleted players included, or a new player would be handed an old player's messages.
-#include "scores/tournament_end.h"
+#include "league/tournament_end.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,13 +15,13 @@
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "messages/message_files.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 #include "scores/bulletins.h"
 
-namespace scores {
+namespace league {
 namespace {
 
 void logLine(const std::string& line) { od::od_log_write(line.c_str()); }
@@ -74,7 +74,7 @@ void checkTournamentEnd() {
   od::_od_printf("`Bright Cyan`The %s game has ended, the game will be reset.\n\r\n\r", identity::kProgramName);
 
   // The final standings, before anything is removed.
-  writeTop15Bulletins(kLastSet);
+  scores::writeTop15Bulletins(scores::kLastSet);
 
   std::vector<std::string> left;
   players::loadPlayerList(players::kOrderWealth);
@@ -121,4 +121,4 @@ void forceTournamentEnd() {
   checkTournamentEnd();
 }
 
-}  // namespace scores
+}  // namespace league

@@ -2,9 +2,9 @@
 // messages and the information screens, until Quit.
 #pragma once
 
-namespace screens {
+namespace menus {
 
 // Loops until the caller quits, then shows the goodbye screen and returns.
 void mainMenu();
 
-}  // namespace screens
+}  // namespace menus

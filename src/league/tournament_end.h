@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace scores {
+namespace league {
 
 // The tournament length that asks for a reset whatever the day; it stays for the rest of the run.
 constexpr std::int16_t kForcedReset = -5;
@@ -20,4 +20,4 @@ void checkTournamentEnd();
 // The forced form: sets the tournament length to kForcedReset and runs the check.
 void forceTournamentEnd();
 
-}  // namespace scores
+}  // namespace league

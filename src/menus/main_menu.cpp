@@ -1,27 +1,27 @@
 // The main menu loop. Waiting messages are shown before every redraw, so a message that arrived
 // while the caller sat in a listing appears when they come back. The player's record is written
 // after every visit to the game, so a caller who drops carrier afterwards loses nothing.
-#include "screens/main_menu.h"
+#include "menus/main_menu.h"
 
 #include "common/identity.h"
 #include "doorkit/od.h"
 #include "game/tournament_play.h"
+#include "menus/info_screens.h"
 #include "messages/message_composer.h"
 #include "messages/message_reader.h"
 #include "players/current_player.h"
 #include "players/player_file.h"
 #include "scores/listings.h"
 #include "screens/displayable.h"
-#include "screens/info_screens.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"
 
-namespace screens {
+namespace menus {
 namespace {
 
 void drawMainMenu() {
   od::od_clr_scr();
-  showScreen("ZAB_KS_1");
+  screens::showScreen("ZAB_KS_1");
   // The menu text goes over the top of an ANSI screen; other callers get it below the screen.
   if (od::od_control.ansi) od::od_set_cursor(1, 1);
   od::_od_printf("`CYAN`%s\r\n", identity::kNotice);
@@ -33,7 +33,7 @@ void drawMainMenu() {
   od::_od_printf("     `bright cyan`S`bright blue`)end a message\r\n");
   od::_od_printf("     `bright cyan`V`bright blue`)iew Scores\r\n");
   od::_od_printf("\n\r     `bright red`Q`bright blue`)uit to `bright cyan`%s\r\n",
-                 displayable(od::od_control.systemName).c_str());
+                 screens::displayable(od::od_control.systemName).c_str());
   od::_od_printf("\r\n     `Bright Yellow`Which: ``");
 }
 
@@ -57,7 +57,7 @@ void mainMenu() {
     switch (od::od_get_answer("CILPRSTVQ|!")) {
       case 'C':
         scores::listCompetingBbs();
-        pressAnyKey();
+        screens::pressAnyKey();
         break;
       case 'I':
         informationMenu();
@@ -67,7 +67,7 @@ void mainMenu() {
         break;
       case 'L':
         scores::listPlayers(scores::kAllPlayers);
-        pressAnyKey();
+        screens::pressAnyKey();
         break;
       case 'S':
         messages::sendMessage(messages::kNewMessage);
@@ -84,4 +84,4 @@ void mainMenu() {
   }
 }
 
-}  // namespace screens
+}  // namespace menus

@@ -2,7 +2,7 @@
 // goodbye screen shown when the caller quits the door.
 #pragma once
 
-namespace screens {
+namespace menus {
 
 // Loops until the caller quits back to the main menu (Q, T or Enter).
 void informationMenu();
@@ -13,4 +13,4 @@ void aboutScreen();
 // The goodbye screen, then a pause (a key with graphics, three seconds without).
 void goodbyeScreen();
 
-}  // namespace screens
+}  // namespace menus
