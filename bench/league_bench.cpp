@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
 #include "league/inbound.h"
-#include "common/league_config.h"
 #include "league/outbound.h"
 #include "platform/paths.h"
 #include "players/player_file.h"

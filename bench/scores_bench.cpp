@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "common/league_config.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
-#include "common/league_config.h"
 #include "platform/paths.h"
 #include "player_files.h"
 #include "players/player_file.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "door/door_config.h"
 #include "doorkit/session/config_file.h"
 #include "fuzz_check.h"
-#include "common/league_config.h"
 #include "support/door_harness.h"
 
 namespace {

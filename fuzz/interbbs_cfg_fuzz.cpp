@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "fuzz_check.h"
-#include "common/league_config.h"
 #include "support/door_harness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_check.h"
 #include "common/fido_address.h"
+#include "fuzz_check.h"
 #include "league/netmail_message.h"
 #include "league/routing_record.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "fuzz_check.h"
 #include "common/league_config.h"
+#include "fuzz_check.h"
 #include "messages/message_reader.h"
 #include "messages/message_record.h"
 #include "platform/paths.h"

@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "fuzz_check.h"
 #include "common/fido_address.h"
+#include "fuzz_check.h"
 #include "league/netmail.h"
 #include "league/netmail_message.h"
 #include "support/door_harness.h"

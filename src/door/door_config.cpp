@@ -2,8 +2,8 @@
 #include "door/door_config.h"
 
 #include "common/config_text.h"
-#include "common/settings.h"
 #include "common/league_config.h"
+#include "common/settings.h"
 
 
 namespace door {

@@ -3,27 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "common/date_file.h"
+#include "common/identity.h"
+#include "common/league_config.h"
 #include "door/answerback.h"
 #include "door/config_editor.h"
 #include "door/file_names.h"
-#include "common/identity.h"
-#include "common/date_file.h"
 #include "door/presence.h"
 #include "door/run_mode.h"
 #include "door/startup.h"
 #include "doorkit/od.h"
 #include "league/broadcast.h"
 #include "league/day_advance.h"
-#include "league/maintenance_hooks.h"
-#include "common/league_config.h"
 #include "league/league_reset.h"
+#include "league/maintenance_hooks.h"
 #include "league/routing_report.h"
+#include "menus/main_menu.h"
 #include "messages/message_reader.h"
 #include "platform/paths.h"
 #include "players/login.h"
 #include "scores/bulletins.h"
 #include "scores/player_deletion.h"
-#include "menus/main_menu.h"
 
 namespace door {
 namespace {

@@ -3,18 +3,18 @@
 
 #include <string>
 
+#include "common/identity.h"
+#include "common/league_config.h"
+#include "common/share_open.h"
 #include "door/door_config.h"
 #include "door/file_names.h"
-#include "common/identity.h"
 #include "door/presence.h"
 #include "doorkit/od.h"
 #include "game/random.h"
-#include "common/league_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "players/current_player.h"
 #include "players/player_file.h"
-#include "common/share_open.h"
 
 namespace door {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "doorkit/od.h"
 #include "common/league_config.h"
+#include "doorkit/od.h"
 #include "league/netmail.h"
 #include "messages/editor_menu.h"
 #include "messages/message_body.h"

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/league_config.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "common/league_config.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
 #include "platform/locked_file.h"

@@ -10,12 +10,12 @@
 
 #include "common/date_file.h"
 #include "common/share_open.h"
-#include "platform/descriptor_io.h"
-#include "platform/hangup_signals.h"
-#include "platform/locked_file.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "league/maintenance_hooks.h"
+#include "platform/descriptor_io.h"
+#include "platform/hangup_signals.h"
+#include "platform/locked_file.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 

@@ -10,14 +10,15 @@
 #include <cstring>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
-#include "common/league_config.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
+#include "league/tournament_end.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/compare_nocase.h"
@@ -25,7 +26,6 @@
 #include "platform/dir_search.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
-#include "league/tournament_end.h"
 
 namespace league {
 namespace {

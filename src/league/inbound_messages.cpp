@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
-#include "common/league_config.h"
 #include "messages/message_files.h"
 #include "messages/message_record.h"
 #include "platform/compare_nocase.h"

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound.h"
-#include "common/league_config.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
+#include "league/tournament_end.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
-#include "league/tournament_end.h"
 
 namespace league {
 namespace {

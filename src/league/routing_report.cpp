@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "common/league_config.h"
 #include "league/routing_record.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "common/league_config.h"
 #include "messages/message_files.h"
 #include "platform/paths.h"
 #include "players/player_file.h"

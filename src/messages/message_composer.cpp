@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/identity.h"
-#include "doorkit/od.h"
 #include "common/league_config.h"
+#include "doorkit/od.h"
 #include "messages/editor_menu.h"
 #include "messages/line_editor.h"
 #include "messages/message_body.h"

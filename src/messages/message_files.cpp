@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/identity.h"
-#include "common/share_open.h"
 #include "common/league_config.h"
+#include "common/share_open.h"
 #include "platform/atomic_replace.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"

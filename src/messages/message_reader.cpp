@@ -9,8 +9,8 @@
 #include <string>
 #include <strings.h>
 
-#include "doorkit/od.h"
 #include "common/league_config.h"
+#include "doorkit/od.h"
 #include "messages/message_body.h"
 #include "messages/message_composer.h"
 #include "messages/message_files.h"

@@ -14,9 +14,9 @@
 #include <strings.h>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "common/league_config.h"
 #include "screens/displayable.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"

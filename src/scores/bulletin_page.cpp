@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/identity.h"
-#include "doorkit/terminal/cp437.h"
 #include "common/league_config.h"
+#include "doorkit/terminal/cp437.h"
 #include "screens/displayable.h"
 
 namespace scores {

@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "common/identity.h"
-#include "doorkit/od.h"
 #include "common/league_config.h"
-#include "platform/paths.h"
+#include "doorkit/od.h"
 #include "platform/atomic_replace.h"
+#include "platform/paths.h"
 #include "scores/bulletin_banners.h"
 #include "scores/bulletin_page.h"
 #include "screens/displayable.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/od.h"
 #include "common/league_config.h"
+#include "doorkit/od.h"
 #include "players/player_file.h"
 #include "scores/standings.h"
 #include "screens/displayable.h"

@@ -9,8 +9,8 @@
 #include <new>
 #include <numeric>
 
-#include "doorkit/od.h"
 #include "common/league_config.h"
+#include "doorkit/od.h"
 
 namespace scores {
 

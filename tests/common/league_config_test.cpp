@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "door/door_config.h"
-#include "common/settings.h"
 #include "common/league_config.h"
+#include "common/settings.h"
+#include "door/door_config.h"
 #include "support/door_harness.h"
 
 namespace {

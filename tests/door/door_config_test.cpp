@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "door/door_config.h"
-#include "common/settings.h"
 #include "common/league_config.h"
+#include "common/settings.h"
+#include "door/door_config.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.h"
 #include "common/league_config.h"
+#include "common/settings.h"
 #include "league/outbound.h"
 #include "players/player_file.h"
 #include "screens/shown_text.h"

@@ -9,9 +9,9 @@
 #include "league/league_reset.h"
 #include "league/reset_marker.h"
 #include "league/routing_record.h"
+#include "league/tournament_end.h"
 #include "platform/archive.h"
 #include "platform/archive_maker.h"
-#include "league/tournament_end.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 
 #include "common/identity.h"
 #include "league/day_advance.h"
+#include "league/tournament_end.h"
 #include "platform/paths.h"
 #include "players/current_player.h"
 #include "scores/listings.h"
-#include "league/tournament_end.h"
 #include "scores/scores_fixture.h"
 #include "screens/shown_text.h"
 

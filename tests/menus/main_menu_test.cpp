@@ -7,10 +7,10 @@
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "platform/paths.h"
-#include "players/player_file.h"
 #include "menus/info_screens.h"
 #include "menus/main_menu.h"
+#include "platform/paths.h"
+#include "players/player_file.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "doorkit/od.h"
+#include "menus/main_menu.h"
 #include "messages/message_body.h"
 #include "messages/message_files.h"
 #include "messages/message_fixtures.h"
 #include "messages/message_reader.h"
 #include "messages/messages_door.h"
 #include "platform/paths.h"
-#include "menus/main_menu.h"
 #include "screens/shown_text.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/identity.h"
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "common/league_config.h"
 #include "platform/locked_file.h"
 #include "platform/paths.h"
 #include "players/login.h"

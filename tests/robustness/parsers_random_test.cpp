@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/config_text.h"
-#include "door/door_config.h"
+#include "common/league_config.h"
 #include "common/settings.h"
+#include "door/door_config.h"
 #include "doorkit/session/config_file.h"
 #include "doorkit/session/dropfile.h"
-#include "common/league_config.h"
 #include "robustness/random_input.h"
 #include "support/door_harness.h"
 

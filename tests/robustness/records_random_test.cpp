@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/league_config.h"
 #include "common/settings.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "game/deal.h"
 #include "game/game_door.h"
 #include "game/random.h"
-#include "common/league_config.h"
 #include "players/login.h"
 #include "players/player_file.h"
 #include "robustness/random_input.h"

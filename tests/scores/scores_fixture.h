@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.h"
 #include "common/league_config.h"
+#include "common/settings.h"
 #include "players/player_file.h"
 #include "players/player_record.h"
 #include "support/door_harness.h"
