@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "e2e/listen_ports.h"
 #include "screens/shown_text.h"
 
 namespace {
@@ -80,19 +81,12 @@ DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vecto
   if (channel == Channel::WineSocket) {
     wine_ = true;
     const char* build = std::getenv("KESTROVA_WINDOWS_BUILD");
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      if (listener >= 0) ::close(listener);
-      return;
-    }
+    int port = 0;
+    const int listener = listenOnLoopback(1, port);
+    if (listener < 0) return;
     std::vector<std::string> wargv{"timeout", "-k", "5", "180", "wine",
                                    wineName(std::string(build ? build : "") + "/door_on_socket.exe"),
-                                   std::to_string(ntohs(address.sin_port))};
+                                   std::to_string(port)};
     for (const std::string& a : args) wargv.push_back(a);
     ChildStart start(wargv, env, false);
     pid_ = ::fork();

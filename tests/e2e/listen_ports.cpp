@@ -45,6 +45,21 @@ int claim(int port) {
 
 }  // namespace
 
+int listenOnLoopback(int backlog, int& port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, backlog) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (s >= 0) ::close(s);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return s;
+}
+
 PortRange ephemeralPortRange() {
   PortRange range;
   std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");

@@ -29,6 +29,10 @@ class ListenPorts {
   std::vector<int> claims_;  // the lock files' descriptors, one per port
 };
 
+// A socket listening on 127.0.0.1 at a port the kernel chooses, and that port; -1 when it cannot be
+// made. Safe for a server this process accepts on itself: the port is held from the bind on.
+int listenOnLoopback(int backlog, int& port);
+
 // The kernel's range for the local ports of outgoing connections, as [first, last].
 struct PortRange {
   int first = 32768;

@@ -8,19 +8,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "e2e/listen_ports.h"
+
 namespace {
 
 // The child's whole life: system calls only, nothing that allocates, since the parent may have
 // threads whose locks a forked child would inherit.
-[[noreturn]] void churn(int perSecond) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+[[noreturn]] void churn(int listener, int port, int perSecond) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener, 64) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    ::_exit(1);
+  address.sin_port = htons(static_cast<unsigned short>(port));
   const timespec pause{0, 1000000000L / (perSecond > 0 ? perSecond : 1)};
   for (;;) {
     if (::getppid() == 1) ::_exit(0);  // the test is gone
@@ -39,8 +37,12 @@ namespace {
 }  // namespace
 
 PortChurn::PortChurn(int perSecond) {
+  int port = 0;
+  const int listener = listenOnLoopback(64, port);
+  if (listener < 0) return;
   pid_ = ::fork();
-  if (pid_ == 0) churn(perSecond);
+  if (pid_ == 0) churn(listener, port, perSecond);
+  ::close(listener);
 }
 
 PortChurn::~PortChurn() {
