@@ -316,8 +316,6 @@ std::vector<std::string> inboundPackets(const std::string& inbound, const std::s
   return names;
 }
 
-std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
-
 }  // namespace
 
 void storeRoutingInfo(const RoutingRecord& record) {
@@ -379,11 +377,12 @@ void readRoutingRecord() {
   record.routingSeconds = static_cast<std::int32_t>(arrived - record.created);
   const long seconds = record.routingSeconds;
   od::_od_printf("\n\r`Cyan`     - Origin `bright cyan`%s`cyan`      Routing time `bright cyan`%2.2ld:%2.2ld`cyan` (hours:min)\n\r",
-                 leagueBbsName(record.origin).c_str(), seconds / 3600, (seconds % 3600) / 60);
+                 screens::displayable(leagueBbsName(record.origin)).c_str(), seconds / 3600, (seconds % 3600) / 60);
   od::_od_printf("`cyan`       Packet created on `bright cyan`%s`cyan` at `bright cyan`%s`cyan`\n\r",
-                 fieldText(record.createdDate, sizeof record.createdDate).c_str(),
-                 fieldText(record.createdTime, sizeof record.createdTime).c_str());
-  od::_od_printf("`cyan`       Remote Version `bright cyan`%s", fieldText(record.version, sizeof record.version).c_str());
+                 screens::displayable(record.createdDate, sizeof record.createdDate).c_str(),
+                 screens::displayable(record.createdTime, sizeof record.createdTime).c_str());
+  od::_od_printf("`cyan`       Remote Version `bright cyan`%s",
+                 screens::displayable(record.version, sizeof record.version).c_str());
   od::_od_printf("`cyan`");
   od::_od_printf("\n\r");
   storeRoutingInfo(record);

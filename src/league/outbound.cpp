@@ -144,7 +144,7 @@ LeagueResult sendCopy(const LeagueNode& node) {
 }
 
 void showSending(const LeagueNode& node) {
-  od::_od_printf("`cyan`     - Sending information to `bright cyan`%s\r\n", node.name.c_str());
+  od::_od_printf("`cyan`     - Sending information to `bright cyan`%s\r\n", screens::displayable(node.name).c_str());
 }
 
 bool isWagonWheelMember() {
@@ -383,6 +383,7 @@ void makeOutbound(int mode) {
   makeDirectoryIfMissing("OUT");
   makeDirectoryIfMissing("OUTBOUND");
   od::_od_printf("`Bright cyan`Making Outbound Inter-BBS Packages\n\r\n\r");
+  noteUnsignedLeague();
   if (mode == kWithPlayers) {
     od::_od_printf("`Cyan`     - Creating outbound player information.\n\r");
     exportPlayers();
