@@ -19,8 +19,8 @@ namespace {
 constexpr int kBoxLeft = 5, kBoxTop = 12, kBoxRight = 75, kBoxBottom = 16;
 constexpr int kTextColumn = 7;
 constexpr int kNoticeRow = 13, kPromptRow = 14, kAnswerRow = 15;
-// The netmail sub-menu's choice prompt, and the public key's two lines under the box.
-constexpr int kMenuPromptRow = 11, kKeyRow = 18;
+// The public key's two lines, under the input box.
+constexpr int kKeyRow = 18;
 // Directories are long: the menu shows their first characters only.
 constexpr std::size_t kShownDirectoryChars = 40;
 
@@ -127,13 +127,13 @@ void changeItem(const ConfigItem& item, ConfigValues& values) {
 
 // This BBS's public packet key, as the coordinator pastes it into INTERBBS.CFG: with graphics
 // below the input box's place, else under the menu. The cursor is left where it was.
-void printPublicKey(const std::string& keyLine) {
+void printPublicKey(const std::string& keyLine, int promptRow) {
   if (keyLine.empty()) return;
   if (hasGraphics()) od::od_set_cursor(kKeyRow, 1);
   od::_od_printf("`dark cyan`  This BBS's league key, for the coordinator's INTERBBS.CFG:\n\r  `bright cyan`");
   od::od_disp_str(keyLine.c_str());
   od::od_disp_str("\n\r");
-  if (hasGraphics()) od::od_set_cursor(kMenuPromptRow, 1);
+  if (hasGraphics()) od::od_set_cursor(promptRow, 1);
 }
 
 void netmailMenu(ConfigValues& values) {
@@ -144,7 +144,8 @@ void netmailMenu(ConfigValues& values) {
     printHeader("`bright cyan`", "`cyan`");
     for (const ConfigItem& item : items) printItemLine(item, values, 35);
     od::_od_printf("`dark cyan`  [`bright cyan`Q`dark cyan`] Quit Back to Main Configuration\n\r\n\r");
-    printPublicKey(keyLine);
+    // The header's three lines, the items, Q and an empty line come before the prompt.
+    printPublicKey(keyLine, 4 + static_cast<int>(items.size()) + 2);
     printChoicePrompt();
     const char choice = od::od_get_answer(letters.c_str());
     const ConfigItem* item = findItem(items, choice);

@@ -110,8 +110,10 @@ TEST(PacketKeys, TheDoorMakesItsPairOnceKeepsTheSecretToItsOwnerAndShowsThePubli
   ASSERT_EQ(line.rfind("LinkKey ", 0), 0u);
   const std::string secret = league.door.readFile("ZAB_KS.KEY");
   ASSERT_EQ(secret.size(), league::kSecretKeyBytes);
+#ifndef _WIN32  // POSIX only: on Windows the door folder's access list says who reads it
   EXPECT_EQ(fs::status(league.door.path("ZAB_KS.KEY")).permissions() & (fs::perms::group_all | fs::perms::others_all),
             fs::perms::none);
+#endif
   EXPECT_EQ(league.door.readFile("ZAB_KS.PUB"), line + "\r\n");
   EXPECT_NE(league.shown().find(line), std::string::npos);
   EXPECT_TRUE(league.logged("public key: " + line));
