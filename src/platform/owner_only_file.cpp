@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_moves.h"
+
 namespace platform {
 
 bool createOwnerOnlyFile(const std::string& path, const std::string& data) {
@@ -23,9 +25,9 @@ bool createOwnerOnlyFile(const std::string& path, const std::string& data) {
   }
   written = written && ::fsync(fd) == 0;
   if (::close(fd) != 0) written = false;
-  // link() never replaces: a file another run has just made keeps its name.
-  written = written && ::link(temp.c_str(), path.c_str()) == 0;
-  ::unlink(temp.c_str());
+  // Never a replacing rename: a file another run has just made keeps its name.
+  written = written && moveFileNoReplace(temp, path);
+  if (!written) ::unlink(temp.c_str());
   return written;
 }
 
