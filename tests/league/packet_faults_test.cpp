@@ -74,6 +74,15 @@ TEST_F(PacketFaults, AnEncryptedPlayerFileIsRefusedAndLogged) {
   EXPECT_EQ(countIn(log(), "Refused entry \"ZAB_KS_P.DAT\" of KS051111.001"), 1) << log();
 }
 
+// A player file that unpacks past the bound of one file (a zip bomb) is refused with a line.
+TEST_F(PacketFaults, AnEntryPastTheBoundIsRefusedAndLogged) {
+  ASSERT_TRUE(makeZip(league.door.path("inbound/KS051111.001"),
+                      {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_P.DAT", std::string((64u << 20) + 1, '\0')}}));
+  processInbound();
+  EXPECT_TRUE(league.storedPlayers().empty());
+  EXPECT_EQ(countIn(log(), "Refused entry \"ZAB_KS_P.DAT\" of KS051111.001"), 1) << log();
+}
+
 TEST_F(PacketFaults, InHoldsOnlyWhatTheRunNeeds) {
   league.door.writeFile("IN/ZAB_KS_Q.DAT", "left by an earlier run");
   league.door.writeFile("IN/.ksunzip123456", "a cut-off unpacking");
