@@ -6,11 +6,12 @@
 # (ZAB_KS32.EXE, ZAB_ANS.ART, ZAB_ASC.ART, ZAB_KS.CFG, SYSOP.TXT).
 #
 # Installs what is missing from Debian: mingw-w64 for i686 (posix threads) and its zlib
-# (libz-mingw-w64-dev). libzip has no mingw package in Debian, so it is built here from Debian's
-# own source package (apt-get source, deb-src lines added when the machine has none), the same
-# release the Linux build links; GoogleTest is built from Debian's source in /usr/src/googletest.
-# Both go, built once, into <dir>/deps. The art builder runs on the build machine, so the native
-# one is built (in build/, the Linux tree) and the cross build calls it.
+# (libz-mingw-w64-dev). libzip and libsodium have no mingw package in Debian, so they are built
+# here from Debian's own source packages (apt-get source, deb-src lines added when the machine has
+# none; libsodium's configure script is made with autotools), the same releases the Linux build
+# links; GoogleTest is built from Debian's source in /usr/src/googletest. All go, built once, into
+# <dir>/deps. The art builder runs on the build machine, so the native one is built (in build/,
+# the Linux tree) and the cross build calls it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-windows}
@@ -22,7 +23,7 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(g++ cmake make pkg-config zip libzip-dev g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev googletest)
+packages=(g++ cmake make pkg-config zip libzip-dev libsodium-dev g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev googletest autoconf automake libtool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -73,6 +74,28 @@ if [ ! -f "$deps/lib/libzip.a" ]; then
   cmake --build "$src/libzip-build" -j "$jobs" >/dev/null
   cmake --install "$src/libzip-build" >/dev/null
 fi
+
+# libsodium (the packets' signatures) from Debian's source package too: the same release the
+# Linux build links, built static for the target with its own configure script. The source lines
+# are there from libzip's step. A build that fails stops here with a message, never with a door
+# that links without it.
+build_libsodium() {
+  [ -f "$deps/lib/libsodium.a" ] && return 0
+  local src=$out/deps-src
+  mkdir -p "$src"
+  rm -rf "$src"/libsodium-*
+  (cd "$src" && apt-get source -qq libsodium 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  local sodium_src
+  sodium_src=$(find "$src" -maxdepth 1 -type d -name 'libsodium-*' | head -1)
+  [ -n "$sodium_src" ] || { echo "apt-get source libsodium gave no source: no Windows door without it" >&2; exit 1; }
+  # Debian's source has no generated configure script: autogen.sh makes it (autotools).
+  (cd "$sodium_src" && { [ -x configure ] || ./autogen.sh -s >/dev/null 2>&1; } &&
+    ./configure -q --host=i686-w64-mingw32 --prefix="$deps" --disable-shared --enable-static \
+      --disable-ssp --disable-dependency-tracking CC=i686-w64-mingw32-gcc-posix >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null) ||
+    { echo "libsodium for mingw did not build (see $sodium_src/config.log)" >&2; exit 1; }
+}
+build_libsodium
 
 # GoogleTest from Debian's source.
 if [ ! -f "$deps/lib/libgtest.a" ]; then

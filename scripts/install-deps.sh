@@ -10,7 +10,7 @@ set -euo pipefail
 tests=false
 [ "${1:-}" = "--tests" ] && tests=true
 
-packages=(g++ cmake make pkg-config libzip-dev)
+packages=(g++ cmake make pkg-config libzip-dev libsodium-dev)
 if $tests; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd clang libclang-rt-dev)
 fi

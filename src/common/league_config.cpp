@@ -26,6 +26,7 @@ std::int16_t ownNumber = 0;
 std::string ownHostList;
 bool useWagonWheel = false;
 bool checkForDupes = true;
+std::string coordinatorKey;
 
 namespace {
 
@@ -95,7 +96,7 @@ void tableLine(int index, const std::string& value) {
   std::vector<LeagueNode>& nodes = leagueInfo.nodes;
   switch (index) {
     case LinkWith:
-      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false});
+      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, ""});
       return;
     case UseWagonWheel:
       useWagonWheel = config::equalsNoCase(value, "TRUE");
@@ -125,6 +126,20 @@ void tableLine(int index, const std::string& value) {
       }
       break;
   }
+}
+
+// The packet keys: LinkKey belongs to the block of the LinkWith before it, as the block's other
+// lines do; CoordinatorKey stands anywhere.
+void readPacketKeys(const std::string& path) {
+  coordinatorKey.clear();
+  static const std::vector<std::string> keyKeywords = {"LinkWith", "LinkKey", "CoordinatorKey"};
+  int block = -1;
+  readKeywordFile(path, keyKeywords, [&block](int index, const std::string& value) {
+    if (index == 0) ++block;
+    else if (index == 1 && block >= 0 && block < static_cast<int>(leagueInfo.nodes.size()))
+      leagueInfo.nodes[static_cast<std::size_t>(block)].key = value;
+    else if (index == 2) coordinatorKey = value;
+  });
 }
 
 }  // namespace
@@ -161,6 +176,7 @@ int readLeagueConfig() {
   leagueInfo.nodes.clear();
   ownNumber = 0;
   ownHostList.clear();  // a second read in one run starts from a clean list too
+  coordinatorKey.clear();
 
   const std::string path = configPath();
   if (!findOwnNumber()) od::_od_printf("`bright red`Unable to open %s, forcing local game.\n\r", path.c_str());
@@ -176,6 +192,8 @@ int readLeagueConfig() {
     for (LeagueNode& node : leagueInfo.nodes)
       if (node.number == n) node.linked = true;
   });
+
+  readPacketKeys(path);
 
   static const std::vector<std::string> tournamentKeywords = {"Max_Games", "Length"};
   bool read = readKeywordFile(path, tournamentKeywords, [](int index, const std::string& value) {

@@ -12,6 +12,7 @@ struct LeagueNode {
   std::int16_t number = 0;
   std::string name;      // at most 20 characters
   bool linked = false;   // a direct exchange partner of this BBS
+  std::string key;       // LinkKey: the member's public packet key as written (hex), or ""
 };
 
 struct LeagueInfo {
@@ -32,6 +33,11 @@ extern std::int16_t ownNumber;      // 0 = no league, 1 = the coordinator
 extern std::string ownHostList;
 extern bool useWagonWheel;          // default off
 extern bool checkForDupes;          // default on
+
+// Packet keys. CoordinatorKey: the coordinator's public key as this BBS's sysop pinned it (hex);
+// "" for a league whose packets are not signed. LinkKey, in a member's block, is that member's
+// key (LeagueNode::key). Both are read in a pass of their own, after the table.
+extern std::string coordinatorKey;
 
 // 0, or 6 when the file cannot be read (a missing file leaves an empty table, ownNumber 0).
 // Numbers (LinkNumber, Max_Games, Length) beyond the 16-bit range are clamped to it; a line

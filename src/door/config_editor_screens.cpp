@@ -10,6 +10,7 @@
 #include "common/identity.h"
 #include "door/config_editor_items.h"
 #include "doorkit/od.h"
+#include "league/packet_keys.h"
 
 namespace door {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 constexpr int kBoxLeft = 5, kBoxTop = 12, kBoxRight = 75, kBoxBottom = 16;
 constexpr int kTextColumn = 7;
 constexpr int kNoticeRow = 13, kPromptRow = 14, kAnswerRow = 15;
+// The public key's two lines, under the input box.
+constexpr int kKeyRow = 18;
 // Directories are long: the menu shows their first characters only.
 constexpr std::size_t kShownDirectoryChars = 40;
 
@@ -122,13 +125,27 @@ void changeItem(const ConfigItem& item, ConfigValues& values) {
   else askTypedValue(item, values);
 }
 
+// This BBS's public packet key, as the coordinator pastes it into INTERBBS.CFG: with graphics
+// below the input box's place, else under the menu. The cursor is left where it was.
+void printPublicKey(const std::string& keyLine, int promptRow) {
+  if (keyLine.empty()) return;
+  if (hasGraphics()) od::od_set_cursor(kKeyRow, 1);
+  od::_od_printf("`dark cyan`  This BBS's league key, for the coordinator's INTERBBS.CFG:\n\r  `bright cyan`");
+  od::od_disp_str(keyLine.c_str());
+  od::od_disp_str("\n\r");
+  if (hasGraphics()) od::od_set_cursor(promptRow, 1);
+}
+
 void netmailMenu(ConfigValues& values) {
   const std::vector<ConfigItem>& items = netmailMenuItems();
   const std::string letters = lettersOf(items, "Q");
+  const std::string keyLine = league::ownPublicKeyLine();  // made now when the door has none
   for (;;) {
     printHeader("`bright cyan`", "`cyan`");
     for (const ConfigItem& item : items) printItemLine(item, values, 35);
     od::_od_printf("`dark cyan`  [`bright cyan`Q`dark cyan`] Quit Back to Main Configuration\n\r\n\r");
+    // The header's three lines, the items, Q and an empty line come before the prompt.
+    printPublicKey(keyLine, 4 + static_cast<int>(items.size()) + 2);
     printChoicePrompt();
     const char choice = od::od_get_answer(letters.c_str());
     const ConfigItem* item = findItem(items, choice);

@@ -17,6 +17,11 @@
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
 #include "league/outbound.h"
+#include "league/packet_trust.h"
+#include "messages/message_record.h"
+#include "players/player_record.h"
+#include "screens/displayable.h"
+#include "platform/atomic_replace.h"
 #include "league/reset_marker.h"
 #include "league/tournament_end.h"
 #include "platform/archive.h"
@@ -44,23 +49,41 @@ bool isCoordinatorFile(const std::string& name) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-void logRefused(const std::string& archive, const platform::ExtractReport& report) {
-  for (const std::string& name : report.refused) {
-    const std::string line = "Refused entry \"" + name + "\" of " + archive;
+// Refused entries: each named once, and past the first few a count.
+constexpr std::size_t kRefusalsNamed = 10;
+
+void logRefused(const std::string& name, const std::vector<std::string>& refused) {
+  if (refused.empty()) return;
+  od::_od_printf("`bright red`     - %u entries of %s refused (unsafe name, too large, damaged or encrypted)\n\r",
+                 static_cast<unsigned>(refused.size()), name.c_str());
+  for (std::size_t i = 0; i < refused.size() && i < kRefusalsNamed; ++i) {
+    const std::string line = "Refused entry \"" + screens::displayable(refused[i]) + "\" of " + name;
+    od::od_log_write(line.c_str());
+  }
+  if (refused.size() > kRefusalsNamed) {
+    const std::string line =
+        "Refused " + std::to_string(refused.size() - kRefusalsNamed) + " more entries of " + name;
     od::od_log_write(line.c_str());
   }
 }
 
-// Unpacks the entries of archive matching include into dir; false when it could not be read.
-bool unpack(const std::string& archive, const std::vector<std::string>& include, const std::string& dir) {
-  const platform::ExtractReport report = platform::archiveExtract(archive, include, {}, dir);
-  logRefused(archive, report);
-  return report.opened;
+std::string upperName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
-void unzipFailed(const std::string& archive) {
+const platform::ArchiveEntry* findEntry(const platform::ArchiveContents& packet, const std::string& name) {
+  const std::string upper = upperName(name);
+  for (const platform::ArchiveEntry& entry : packet.entries)
+    if (entry.name == upper) return &entry;
+  return nullptr;
+}
+
+// Writes an unpacked entry whole under its name (a link planted there is replaced, not followed).
+bool writeUnpacked(const std::string& path, const std::string& bytes) {
+  if (platform::replaceFileAtomically(path, bytes)) return true;
   reportError("`bright red`ERROR: PKUNZIP execution error.\n\r", "ERROR: PKUNZIP execution error.");
-  platform::removeFile(archive);
+  return false;
 }
 
 // The first word of FROMBBS.DAT in the door directory; "" when there is none.
@@ -87,85 +110,171 @@ int originNumber(const std::string& address) {
   return ownNumber;
 }
 
-// The BBS that made the packet: the origin of the routing record it carries (forwarding keeps
-// it), or else the BBS of its last hop.
-int creatorNumber(int lastHop) {
-  std::string bytes;
-  const std::string path = exchangeFile("IN", "_R.DAT");
-  if (!platform::fileExists(path) || !platform::readRegularFile(path, bytes) || bytes.size() < kRoutingRecordSize)
-    return lastHop;
-  return decodeRoutingRecord(reinterpret_cast<const std::uint8_t*>(bytes.data())).origin;
+// The player records of the packet whose home BBS is its maker's; the others are dropped, with
+// one log line for all of them.
+std::string makersPlayers(const std::string& bytes, const PacketVerdict& verdict, const std::string& name) {
+  std::string kept;
+  std::size_t dropped = 0;
+  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
+    const PlayerRecord record = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
+    if (record.homeBbs == verdict.maker) kept.append(bytes, at, kPlayerRecordSize);
+    else ++dropped;
+  }
+  if (dropped > 0) {
+    od::_od_printf("`bright red`     - %u player records of other BBSs dropped: a packet brings only its maker's\n\r",
+                   static_cast<unsigned>(dropped));
+    const std::string line = "Packet " + name + " made by BBS " + std::to_string(verdict.maker) + ": " +
+                             std::to_string(dropped) + " player records whose home is another BBS dropped";
+    od::od_log_write(line.c_str());
+  }
+  return kept;
+}
+
+// The messages of a signed packet written by players whose home BBS is its maker's.
+std::string makersMessages(const std::string& bytes, const PacketVerdict& verdict, const std::string& name) {
+  if (!verdict.signedLeague) return bytes;
+  std::string kept;
+  std::size_t dropped = 0;
+  messages::OutboundMessageView view;
+  for (std::size_t at = 0; messages::scanOutboundMessage(bytes, at, view); at = view.message.next) {
+    if (view.message.header.senderHomeBbs == verdict.maker && !view.message.damaged)
+      kept.append(bytes, at, std::min(view.message.next, bytes.size()) - at);
+    else ++dropped;
+  }
+  if (dropped > 0) {
+    const std::string line = "Packet " + name + " made by BBS " + std::to_string(verdict.maker) + ": " +
+                             std::to_string(dropped) + " messages from players of other BBSs dropped";
+    od::od_log_write(line.c_str());
+  }
+  return kept;
 }
 
 // Only the coordinator ends the league's tournament: its marker goes to IN\ for the reset after
-// all packets; one in a packet made by any other BBS (or come back to the coordinator) is left
-// in the packet, and logged.
-void takeResetMarker(const std::string& archive, const std::string& marker, int creator) {
-  bool carried = false;
-  for (const std::string& entry : platform::archiveEntryNames(archive))
-    carried = carried || platform::compareNoCase(entry.c_str(), marker.c_str()) == 0;
-  if (!carried) return;
-  if (creator == 1 && ownNumber != 1) {
-    unpack(archive, {marker}, platform::doorPath("IN\\"));
+// all packets; one in a packet made by any other BBS (or come back to the coordinator) is
+// ignored, and logged.
+void takeResetMarker(const platform::ArchiveContents& packet, const PacketVerdict& verdict) {
+  const platform::ArchiveEntry* marker = findEntry(packet, std::string(identity::kBaseName) + "_N.DAT");
+  if (!marker) return;
+  if (verdict.maker == 1 && ownNumber != 1) {
+    writeUnpacked(exchangeFile("IN", "_N.DAT"), marker->bytes);
     return;
   }
-  od::_od_printf("`bright red`     - Reset marker from %s ignored: only the League Coordinator resets the league\n\r",
-                 leagueBbsName(creator).c_str());
-  const std::string line = "Reset marker ignored: packet made by BBS " + std::to_string(creator) + ", not by the coordinator";
+  od::_od_printf("`bright red`     - Reset marker from ");
+  od::od_disp_str(screens::displayable(leagueBbsName(verdict.maker)).c_str());
+  od::_od_printf("`bright red` ignored: only the League Coordinator resets the league\n\r");
+  const std::string line =
+      "Reset marker ignored: packet made by BBS " + std::to_string(verdict.maker) + ", not by the coordinator";
   od::od_log_write(line.c_str());
 }
 
-// One packet: its origin, its files, the merge, the forwarding.
+// The exchange files of IN\ for this BBS: players, routing record, this BBS's messages.
+void unpackExchangeFiles(const platform::ArchiveContents& packet, const PacketVerdict& verdict, const std::string& name) {
+  if (const platform::ArchiveEntry* players = findEntry(packet, std::string(identity::kBaseName) + "_P.DAT"))
+    writeUnpacked(exchangeFile("IN", "_P.DAT"), makersPlayers(players->bytes, verdict, name));
+  if (const platform::ArchiveEntry* routing = findEntry(packet, std::string(identity::kBaseName) + "_R.DAT"))
+    writeUnpacked(exchangeFile("IN", "_R.DAT"), routing->bytes);
+  const std::string messageSuffix = "_M." + std::to_string(ownNumber);
+  if (const platform::ArchiveEntry* mail = findEntry(packet, identity::kBaseName + messageSuffix))
+    writeUnpacked(exchangeFile("IN", messageSuffix), makersMessages(mail->bytes, verdict, name));
+  takeResetMarker(packet, verdict);
+}
+
+// The coordinator's INTERBBS.CFG as this member keeps it: the CoordinatorKey that this BBS's
+// sysop pinned stays, whatever the file brought; the pin is never taken from a packet.
+std::string withOwnPin(const std::string& incoming) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < incoming.size()) {
+    std::size_t end = incoming.find('\n', at);
+    end = end == std::string::npos ? incoming.size() : end + 1;
+    const std::string line = incoming.substr(at, end - at);
+    std::size_t word = line.find_first_not_of(" \t");
+    const bool pin = word != std::string::npos && line.size() - word >= 14 &&
+                     platform::compareNoCase(line.c_str() + word, "CoordinatorKey", 14) == 0 &&
+                     (line.size() == word + 14 || std::isspace(static_cast<unsigned char>(line[word + 14])));
+    if (!pin) kept += line;
+    at = end;
+  }
+  if (!coordinatorKey.empty()) {
+    if (!kept.empty() && kept.back() != '\n') kept += "\r\n";
+    kept += "CoordinatorKey " + coordinatorKey + "\r\n";
+  }
+  return kept;
+}
+
+// Only the exchange files the coordinator sends to members; never a program, a data file or a
+// screen of the door directory.
+void takeCoordinatorFiles(const platform::ArchiveContents& packet) {
+  for (const platform::ArchiveEntry& entry : packet.entries) {
+    if (!isCoordinatorFile(entry.name) || entry.name == "FROMBBS.DAT") continue;
+    const std::string bytes = entry.name == "INTERBBS.CFG" ? withOwnPin(entry.bytes) : entry.bytes;
+    writeUnpacked(platform::doorPath(entry.name), bytes);
+  }
+}
+
+void refusePacket(const std::string& archive, const std::string& name, const PacketVerdict& verdict, int from) {
+  od::_od_printf("`bright red`     - Packet %s refused: %s\n\r", name.c_str(), verdict.reason.c_str());
+  const std::string line = "Packet " + name + " refused (maker BBS " + std::to_string(verdict.maker) +
+                           ", last hop BBS " + std::to_string(from) + "): " + verdict.reason;
+  od::od_log_write(line.c_str());
+  platform::removeFile(archive);
+}
+
+// One packet: its origin, its maker, its files, the merge, the forwarding.
 void processPacket(const std::string& inbound, const std::string& name) {
   const std::string archive = inbound + name;
   // A file the mailer is still writing, or one that arrived damaged, is no archive yet.
-  {
-    const platform::ExtractReport probe = platform::archiveExtract(archive, {}, {}, platform::doorDir());
-    if (!probe.opened) {
-      od::_od_printf("`bright red`     - Skipping %s: not a readable packet\n\r", name.c_str());
-      const std::string line = "Skipping inbound file " + archive + ": " + probe.error;
-      od::od_log_write(line.c_str());
-      return;
-    }
+  const platform::ArchiveContents packet = platform::archiveRead(archive);
+  if (!packet.opened) {
+    od::_od_printf("`bright red`     - Skipping %s: not a readable packet\n\r", name.c_str());
+    const std::string line = "Skipping inbound file " + archive + ": " + packet.error;
+    od::od_log_write(line.c_str());
+    return;
   }
+  logRefused(name, packet.refused);
 
   od::_od_printf("`cyan`     - Extracting FROMBBS.DAT\n\r");
   platform::removeFile(fromBbsPath());  // an older one must not pass for this packet's
-  if (!unpack(archive, {"FROMBBS.DAT"}, platform::doorDir()))
-    reportError("`bright red`ERROR: PKUNZIP execution error.\n\r", "ERROR: PKUNZIP execution error.");
+  if (const platform::ArchiveEntry* fromBbs = findEntry(packet, "FROMBBS.DAT")) writeUnpacked(fromBbsPath(), fromBbs->bytes);
   const std::string origin = readOrigin();
   const int from = originNumber(origin);
-  od::_od_printf("`bright cyan`     Processing inbound data from `bright cyan`%s\n\r", leagueBbsName(from).c_str());
+  od::_od_printf("`bright cyan`     Processing inbound data from `bright cyan`");
+  od::od_disp_str(screens::displayable(leagueBbsName(from)).c_str());
+  od::_od_printf("\n\r");
+
+  const PacketVerdict verdict = judgePacket(packet.entries, from);
+  if (!verdict.accepted) {
+    refusePacket(archive, name, verdict, from);
+    return;
+  }
   od::_od_printf("`bright cyan`     - Unzipping data\n\r");
-
-  if (!platform::fileExists(archive)) {
-    od::_od_printf("`bright red`     ERROR: Opening %s\r\n", archive.c_str());
-    od::od_log_write("ERROR: Opening");
-    od::od_log_write(archive.c_str());
-  }
-  const std::string base = identity::kBaseName;
-  const std::string marker = base + "_N.DAT";
-  if (!platform::archiveExtract(archive, {base + "*.DAT", base + "*." + std::to_string(ownNumber)}, {marker},
-                                platform::doorPath("IN\\"))
-           .opened)
-    unzipFailed(archive);
-  else
-    takeResetMarker(archive, marker, creatorNumber(from));
-
-  if (from == 1 && ownNumber != 1 && platform::fileExists(archive)) {
-    // Only the exchange files the coordinator sends to members; never a program, a data file
-    // or a screen of the door directory.
-    std::vector<std::string> wanted;
-    for (const std::string& entry : platform::archiveEntryNames(archive))
-      if (platform::isPlainFileName(entry) && isCoordinatorFile(entry)) wanted.push_back(entry);
-    if (!wanted.empty() && !unpack(archive, wanted, platform::doorDir())) unzipFailed(archive);
-  }
+  unpackExchangeFiles(packet, verdict, name);
+  if (verdict.maker == 1 && ownNumber != 1) takeCoordinatorFiles(packet);
 
   mergeInbound();
 
   if (!origin.empty()) sendPackets(1, from, archive);
   else od::_od_printf("`bright cyan`     - Will not route information without FROMBBS.DAT file.\n\r");
   platform::removeFile(archive);
+}
+
+// IN\ holds what one run unpacks. What an earlier run left there goes, but for the two files
+// kept on purpose: a player file not merged whole, and a reset marker not yet carried out.
+void clearLeftovers() {
+  const std::string dir = platform::doorPath("IN\\");
+  const std::string players = std::string(identity::kBaseName) + "_P.DAT";
+  const std::string marker = std::string(identity::kBaseName) + "_N.DAT";
+  std::size_t removed = 0;
+  for (const std::string& file : platform::findMatchingFiles(dir, "*")) {
+    if (platform::compareNoCase(file.c_str(), players.c_str()) == 0 ||
+        platform::compareNoCase(file.c_str(), marker.c_str()) == 0)
+      continue;
+    if (platform::removeFile(dir + file)) ++removed;
+  }
+  if (removed > 0) {
+    const std::string line = "Removed " + std::to_string(removed) + " files left in IN\\ by earlier runs";
+    od::od_log_write(line.c_str());
+  }
 }
 
 // IN\ZAB_KS_N.DAT after all packets: read, deleted, and a reset when it holds the marker.
@@ -198,10 +307,14 @@ std::vector<std::string> inboundPackets(const std::string& inbound, const std::s
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
+  // In the order their makers signed them (unsigned ones first, in name order), so that an
+  // earlier packet of a maker is not taken for an old one sent again.
+  std::vector<std::pair<std::int64_t, std::string>> timed;
+  for (const std::string& name : names) timed.emplace_back(packetSigningTime(inbound + name), name);
+  std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = timed[i].second;
   return names;
 }
-
-std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 }  // namespace
 
@@ -264,11 +377,12 @@ void readRoutingRecord() {
   record.routingSeconds = static_cast<std::int32_t>(arrived - record.created);
   const long seconds = record.routingSeconds;
   od::_od_printf("\n\r`Cyan`     - Origin `bright cyan`%s`cyan`      Routing time `bright cyan`%2.2ld:%2.2ld`cyan` (hours:min)\n\r",
-                 leagueBbsName(record.origin).c_str(), seconds / 3600, (seconds % 3600) / 60);
+                 screens::displayable(leagueBbsName(record.origin)).c_str(), seconds / 3600, (seconds % 3600) / 60);
   od::_od_printf("`cyan`       Packet created on `bright cyan`%s`cyan` at `bright cyan`%s`cyan`\n\r",
-                 fieldText(record.createdDate, sizeof record.createdDate).c_str(),
-                 fieldText(record.createdTime, sizeof record.createdTime).c_str());
-  od::_od_printf("`cyan`       Remote Version `bright cyan`%s", fieldText(record.version, sizeof record.version).c_str());
+                 screens::displayable(record.createdDate, sizeof record.createdDate).c_str(),
+                 screens::displayable(record.createdTime, sizeof record.createdTime).c_str());
+  od::_od_printf("`cyan`       Remote Version `bright cyan`%s",
+                 screens::displayable(record.version, sizeof record.version).c_str());
   od::_od_printf("`cyan`");
   od::_od_printf("\n\r");
   storeRoutingInfo(record);
@@ -296,7 +410,10 @@ void processInbound() {
   if (!inbound.empty() && inbound.back() != '/') inbound.push_back('/');
   char pattern[32];
   std::snprintf(pattern, sizeof pattern, "%2.2s*.%.3s", identity::kGameCode, doorSettings.leagueId.c_str());
-  for (const std::string& name : inboundPackets(inbound, pattern)) processPacket(inbound, name);
+  clearLeftovers();
+  const std::vector<std::string> packets = inboundPackets(inbound, pattern);
+  if (!packets.empty()) noteUnsignedLeague();
+  for (const std::string& name : packets) processPacket(inbound, name);
 
   forcedResetWhenMarked();
   od::_od_printf("\n\r");

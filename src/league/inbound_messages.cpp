@@ -17,6 +17,7 @@
 #include "platform/compare_nocase.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
+#include "screens/displayable.h"
 
 namespace league {
 namespace {
@@ -62,8 +63,9 @@ void deliverInboundMessages() {
       od::od_log_write("ERROR: Couldn't create/open the Player's .MSG file\n\r");
       continue;
     }
-    od::_od_printf("`cyan`Message for `bright cyan`%s`cyan` received.\n\r",
-                   fieldText(view.addresseeHandle, sizeof view.addresseeHandle).c_str());
+    od::_od_printf("`cyan`Message for `bright cyan`");
+    od::od_disp_str(screens::displayable(view.addresseeHandle, sizeof view.addresseeHandle).c_str());
+    od::_od_printf("`cyan` received.\n\r");
   }
   platform::removeFile(path);
 }

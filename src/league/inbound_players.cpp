@@ -23,6 +23,7 @@
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
+#include "screens/displayable.h"
 
 namespace league {
 namespace {
@@ -34,8 +35,11 @@ std::string nameKey(const char* field, std::size_t width) {
   return key;
 }
 
-std::string handleText(const PlayerRecord& record) {
-  return std::string(record.handle, strnlen(record.handle, sizeof record.handle));
+// Handles come from other BBSs: shown as the bulletins show them, never through the colour codes.
+void showWithHandle(const char* before, const PlayerRecord& record, const char* after) {
+  od::_od_printf("%s", before);
+  od::od_disp_str(screens::displayable(record.handle, sizeof record.handle).c_str());
+  od::_od_printf("%s", after);
 }
 
 struct Candidate {
@@ -91,7 +95,7 @@ Replace replaceRecord(players::PlayerFileBatch& batch, int recordNo, const Playe
 }
 
 void showUpdated(const PlayerRecord& record) {
-  od::_od_printf("`cyan`Success updating `bright cyan`%s`cyan`'s information\n\r", handleText(record).c_str());
+  showWithHandle("`cyan`Success updating `bright cyan`", record, "`cyan`'s information\n\r");
 }
 
 }  // namespace
@@ -110,6 +114,7 @@ void mergeInboundPlayers() {
   index.load();
   players::PlayerFileBatch batch;
   const std::size_t count = bytes.size() / kPlayerRecordSize;  // a short tail is ignored
+  long notAdded = 0;
   for (std::size_t i = 0; i < count; ++i) {
     PlayerRecord incoming = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kPlayerRecordSize);
     const std::string key = nameKey(incoming.userName, sizeof incoming.userName);
@@ -118,7 +123,7 @@ void mergeInboundPlayers() {
     while (Candidate* local = index.first(key)) {
       const Replace outcome = replaceRecord(batch, local->recordNo, incoming, key);
       if (outcome == Replace::Older) {
-        od::_od_printf("`cyan`Old information for `bright cyan`%s`cyan` ignored\n\r", handleText(incoming).c_str());
+        showWithHandle("`cyan`Old information for `bright cyan`", incoming, "`cyan` ignored\n\r");
         merged = true;
         break;
       }
@@ -138,9 +143,16 @@ void mergeInboundPlayers() {
       if (!deleted) index.add(key, {added.recordNo, incoming.wealth});
       showUpdated(incoming);
     } else if (added.full) {
-      od::_od_printf("`bright red`PLAYER.DAT is full; %s not added\n\r", handleText(incoming).c_str());
-      od::od_log_write("PLAYER.DAT is full, league player not added");
+      ++notAdded;
     }
+  }
+  if (notAdded > 0) {
+    // Said once for the packet: one line per player would flood the log.
+    od::_od_printf("`bright red`PLAYER.DAT is full (%d players at most): %ld league players not added\n\r",
+                   players::kMaxPlayers, notAdded);
+    const std::string line = "PLAYER.DAT is full (" + std::to_string(players::kMaxPlayers) + " players at most): " +
+                             std::to_string(notAdded) + " league players not added";
+    od::od_log_write(line.c_str());
   }
   // A packet whose players did not all reach PLAYER.DAT stays for the next run, which merges it
   // again: what did get written is found again by name and replaced by the same record.

@@ -19,6 +19,9 @@ void showLeagueResult(LeagueResult result) {
       {"`Bright red`IBBS ERROR: Missing NetMail Directory\n\r", "IBBS ERROR: Missing NetMail Directory"},
       {"`Bright red`IBBS ERROR: File Open Error\n\r", "IBBS ERROR: File Open Error\n\r"},
       {"`Bright red`IBBS ERROR: Missing BSO Outbound Directory\n\r", "IBBS ERROR: Missing BSO Outbound Directory"},
+      {"`Bright red`IBBS ERROR: Packet path longer than the 71 characters a netmail subject holds "
+       "(move the door directory, or set BSOOutbound)\n\r",
+       "IBBS ERROR: Packet path longer than the 71 characters a netmail subject holds"},
   };
   if (result < 0 || result >= static_cast<int>(sizeof texts / sizeof texts[0])) return;
   const Text& text = texts[result];

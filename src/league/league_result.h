@@ -12,6 +12,7 @@ constexpr LeagueResult kNotEnoughMemory = 4;
 constexpr LeagueResult kMissingNetmailDir = 5;
 constexpr LeagueResult kFileOpenError = 6;
 constexpr LeagueResult kMissingBsoOutbound = 7;  // the BSO outbound setting names no directory
+constexpr LeagueResult kAttachPathTooLong = 8;   // the packet's path does not fit a netmail subject
 
 // Shows the result's text and writes its log line (success is shown, not logged); a value
 // that is no result shows nothing.

@@ -19,6 +19,7 @@
 #include "league/bso_outbound.h"
 #include "league/exchange_files.h"
 #include "league/netmail.h"
+#include "league/packet_trust.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
@@ -28,6 +29,7 @@
 #include "platform/file_moves.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
+#include "screens/displayable.h"
 
 namespace league {
 
@@ -102,10 +104,6 @@ std::string fullPath(const std::string& path) {
 std::string attachedPath(const std::string& path) {
   std::string subject = fullPath(path);
   if (leagueInfo.binkley) subject.insert(0, "^");
-  if (subject.size() > kSubjectChars) {
-    const std::string line = "Attached path longer than a netmail subject holds: " + subject;
-    od::od_log_write(line.c_str());
-  }
   return subject;
 }
 
@@ -132,6 +130,13 @@ LeagueResult sendCopy(const LeagueNode& node) {
     return lastLeagueResult;
   }
   leagueInfo.subject = attachedPath(copy);
+  if (leagueInfo.subject.size() > kSubjectChars) {
+    // A cut path would hand the mailer another file: no netmail, the copy stays in OUTBOUND\.
+    const std::string line = "Packet not sent: its path does not fit a netmail subject: " + leagueInfo.subject;
+    od::od_log_write(line.c_str());
+    lastLeagueResult = kAttachPathTooLong;
+    return lastLeagueResult;
+  }
   leagueInfo.fileAttach = 1;
   leagueInfo.killFileSent = 1;
   lastLeagueResult = sendNetmail(&leagueInfo, &node, "", 0);
@@ -139,7 +144,7 @@ LeagueResult sendCopy(const LeagueNode& node) {
 }
 
 void showSending(const LeagueNode& node) {
-  od::_od_printf("`cyan`     - Sending information to `bright cyan`%s\r\n", node.name.c_str());
+  od::_od_printf("`cyan`     - Sending information to `bright cyan`%s\r\n", screens::displayable(node.name).c_str());
 }
 
 bool isWagonWheelMember() {
@@ -286,8 +291,9 @@ void exportPlayers() {
     const std::size_t at = static_cast<std::size_t>(entry.recordNo) * kPlayerRecordSize;
     if (at + kPlayerRecordSize > stored.size()) continue;  // gone since the list was read
     PlayerRecord record = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(stored.data() + at));
-    od::_od_printf("`cyan`Writing `bright cyan`%s`cyan`'s Information to OUT\\%s_P.DAT file\n\r", entry.handle,
-                   identity::kBaseName);
+    od::_od_printf("`cyan`Writing `bright cyan`");
+    od::od_disp_str(screens::displayable(entry.handle, sizeof entry.handle).c_str());
+    od::_od_printf("`cyan`'s Information to OUT\\%s_P.DAT file\n\r", identity::kBaseName);
     record.recordNo = entry.recordNo;
     if (record.homeBbs == 0) record.homeBbs = ownNumber;
     encodePlayerRecord(record, image.data());
@@ -318,6 +324,13 @@ void sendPackets(int forwarding, int excluded, const std::string& receivedArchiv
   leagueInfo.leagueName = packetLeagueName();
   leagueInfo.fromName = leagueInfo.leagueName;
   leagueInfo.toName = leagueInfo.leagueName;
+  const std::vector<const LeagueNode*> destinations = packetDestinations(forwarding != 0, excluded);
+  if (!forwarding && destinations.empty()) {
+    // Packed, the files would be deleted with the working archive: they wait in OUT\ instead.
+    od::_od_printf("`bright red`     - No linked partner to send to: the files stay in OUT\\\n\r");
+    od::od_log_write("No linked partner in INTERBBS.CFG: the packet's files stay in OUT\\");
+    return;
+  }
   const bool fromBbsWritten = writeFromBbs();
   const std::string working = workingArchive();
 
@@ -326,12 +339,13 @@ void sendPackets(int forwarding, int excluded, const std::string& receivedArchiv
     if (!packOutFolder(working)) archiverFailed();
     if (platform::fileExists(working) && fromBbsWritten && !platform::archiveUpdateFile(working, fromBbsPath()))
       archiverFailed();
+    if (platform::fileExists(working) && !signOwnPacket(working))
+      od::_od_printf("`bright red`     - The packet goes unsigned\n\r");
   } else if (!receivedArchive.empty() && platform::fileExists(receivedArchive)) {
     od::_od_printf("`Cyan`     - Updating outbound data file for routing...\n\r");
     if (fromBbsWritten && !platform::archiveUpdateFile(receivedArchive, fromBbsPath())) archiverFailed();
   }
 
-  const std::vector<const LeagueNode*> destinations = packetDestinations(forwarding != 0, excluded);
   if (isWagonWheelMember()) {
     if (forwarding) {
       platform::removeFile(receivedArchive);
@@ -369,6 +383,7 @@ void makeOutbound(int mode) {
   makeDirectoryIfMissing("OUT");
   makeDirectoryIfMissing("OUTBOUND");
   od::_od_printf("`Bright cyan`Making Outbound Inter-BBS Packages\n\r\n\r");
+  noteUnsignedLeague();
   if (mode == kWithPlayers) {
     od::_od_printf("`Cyan`     - Creating outbound player information.\n\r");
     exportPlayers();

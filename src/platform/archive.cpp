@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -99,20 +100,14 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 enum class EntryOutcome { Written, Refused, TotalExceeded };
 
-// Unpacks entry index into dest (a full path) through a temporary file beside it; the bytes
-// are counted as they come, against the entry's and the archive's remaining allowance.
-EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& destDir, const std::string& dest,
-                          const ArchiveLimits& limits, std::uint64_t& total, std::string& error) {
+// Reads entry index chunk by chunk into sink; the bytes are counted as they come, against the
+// entry's and the archive's remaining allowance (total grows only for an entry read whole).
+template <typename Sink>
+EntryOutcome pumpEntry(zip_t* za, zip_uint64_t index, const ArchiveLimits& limits, std::uint64_t& total,
+                       std::string& error, Sink sink) {
   zip_file_t* entry = zip_fopen_index(za, index, 0);
   if (!entry) {
     error = zip_strerror(za);
-    return EntryOutcome::Refused;
-  }
-  std::string temp = destDir + ".ksunzipXXXXXX";
-  const int fd = createUniqueFile(temp);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    zip_fclose(entry);
     return EntryOutcome::Refused;
   }
   std::vector<char> buffer(kChunkBytes);
@@ -137,13 +132,29 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
       outcome = EntryOutcome::TotalExceeded;
       break;
     }
-    if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+    if (!sink(buffer.data(), static_cast<std::size_t>(got))) {
       error = std::strerror(errno);
       outcome = EntryOutcome::Refused;
       break;
     }
   }
   zip_fclose(entry);
+  if (outcome == EntryOutcome::Written) total += size;
+  return outcome;
+}
+
+// Unpacks entry index into dest (a full path) through a temporary file beside it.
+EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& destDir, const std::string& dest,
+                          const ArchiveLimits& limits, std::uint64_t& total, std::string& error) {
+  std::string temp = destDir + ".ksunzipXXXXXX";
+  const int fd = createUniqueFile(temp);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return EntryOutcome::Refused;
+  }
+  const std::uint64_t before = total;
+  EntryOutcome outcome =
+      pumpEntry(za, index, limits, total, error, [fd](const char* data, std::size_t size) { return writeAll(fd, data, size); });
   if (::close(fd) != 0 && outcome == EntryOutcome::Written) {
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
@@ -152,9 +163,33 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     error = std::strerror(errno);
     outcome = EntryOutcome::Refused;
   }
-  if (outcome != EntryOutcome::Written) ::unlink(temp.c_str());
-  else total += size;
+  if (outcome != EntryOutcome::Written) {
+    ::unlink(temp.c_str());
+    total = before;
+  }
   return outcome;
+}
+
+// The archive open for reading, or nullptr with the reason in error.
+zip_t* openForReading(const std::string& archive, std::string& error) {
+  struct stat st {};
+  if (::stat(archive.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "no such file";
+    return nullptr;
+  }
+  if (st.st_size < kSmallestZip) {
+    error = "too short for a zip file";
+    return nullptr;
+  }
+  int code = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  if (!za) {
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, code);
+    error = zip_error_strerror(&zipError);
+    zip_error_fini(&zipError);
+  }
+  return za;
 }
 
 }  // namespace
@@ -193,24 +228,8 @@ ExtractReport archiveExtract(const std::string& archive, const std::vector<std::
                              const std::vector<std::string>& exclude, const std::string& destDir,
                              const ArchiveLimits& limits) {
   ExtractReport report;
-  struct stat st {};
-  if (::stat(archive.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    report.error = "no such file";
-    return report;
-  }
-  if (st.st_size < kSmallestZip) {
-    report.error = "too short for a zip file";
-    return report;
-  }
-  int code = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
-  if (!za) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    report.error = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return report;
-  }
+  zip_t* za = openForReading(archive, report.error);
+  if (!za) return report;
   report.opened = true;
   const std::string dir = withSlash(destDir);
   const zip_int64_t count = zip_get_num_entries(za, 0);
@@ -242,6 +261,59 @@ ExtractReport archiveExtract(const std::string& archive, const std::vector<std::
   }
   zip_discard(za);
   return report;
+}
+
+ArchiveContents archiveRead(const std::string& archive, const ArchiveLimits& limits) {
+  ArchiveContents contents;
+  zip_t* za = openForReading(archive, contents.error);
+  if (!za) return contents;
+  contents.opened = true;
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  std::uint64_t total = 0;
+  std::unordered_set<std::string> names;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    const std::string name = raw ? raw : "";
+    const std::string upper = upperCase(name);
+    if (static_cast<std::uint64_t>(i) >= limits.maxEntries || !isPlainFileName(name) ||
+        names.count(upper) != 0) {
+      contents.refused.push_back(name);
+      continue;
+    }
+    std::string bytes, error;
+    const EntryOutcome outcome = pumpEntry(za, static_cast<zip_uint64_t>(i), limits, total, error,
+                                           [&bytes](const char* data, std::size_t size) {
+                                             bytes.append(data, size);
+                                             return true;
+                                           });
+    if (outcome == EntryOutcome::Written) {
+      names.insert(upper);
+      contents.entries.push_back({upper, std::move(bytes)});
+      continue;
+    }
+    contents.refused.push_back(name);
+    if (contents.error.empty()) contents.error = name + ": " + error;
+    if (outcome == EntryOutcome::TotalExceeded) break;
+  }
+  zip_discard(za);
+  return contents;
+}
+
+bool archiveReadEntry(const std::string& archive, const std::string& name, std::string& bytes,
+                      const ArchiveLimits& limits) {
+  std::string error;
+  zip_t* za = openForReading(archive, error);
+  if (!za) return false;
+  bytes.clear();
+  const zip_int64_t index = zip_name_locate(za, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+  std::uint64_t total = 0;
+  const bool read = index >= 0 && pumpEntry(za, static_cast<zip_uint64_t>(index), limits, total, error,
+                                            [&bytes](const char* data, std::size_t size) {
+                                              bytes.append(data, size);
+                                              return true;
+                                            }) == EntryOutcome::Written;
+  zip_discard(za);
+  return read;
 }
 
 std::vector<std::string> archiveEntryNames(const std::string& archive) {

@@ -8,6 +8,9 @@
 //   archiveUpdateFile  - one file into the archive under its plain name, replacing an entry.
 //   archiveExtract     - the entries whose names match DOS wildcards (ignoring case), less the
 //                        exclusions, into one folder, overwriting files there.
+//   archiveRead        - every entry into memory, under the same checks and bounds, for a
+//                        reader that looks at the whole archive (a signature over all of it)
+//                        before it writes any file.
 //
 // Archives come from other machines, so extraction trusts nothing in them: an entry name that
 // holds a directory, "..", a backslash, a drive letter, a \\server\share name, an absolute path
@@ -55,6 +58,20 @@ bool archiveUpdateFile(const std::string& archive, const std::string& file);
 ExtractReport archiveExtract(const std::string& archive, const std::vector<std::string>& include,
                              const std::vector<std::string>& exclude, const std::string& destDir,
                              const ArchiveLimits& limits = {});
+// Every entry, in archive order, its name in upper case; entries that archiveExtract would refuse
+// are listed as refused and left out. A name given twice (in any case) keeps its first entry, the
+// later ones are refused, so that every name stands for one content.
+struct ArchiveContents {
+  bool opened = false;  // false: missing, empty, truncated or not a zip file
+  std::string error;    // why it could not be opened, or the first failure
+  std::vector<ArchiveEntry> entries;
+  std::vector<std::string> refused;
+};
+ArchiveContents archiveRead(const std::string& archive, const ArchiveLimits& limits = {});
+// The contents of the first entry called name (ignoring case), within limits; false when the
+// archive cannot be read, has no such entry or the entry is refused.
+bool archiveReadEntry(const std::string& archive, const std::string& name, std::string& bytes,
+                      const ArchiveLimits& limits = {});
 // The names of the entries, in archive order; empty when it cannot be opened.
 std::vector<std::string> archiveEntryNames(const std::string& archive);
 

@@ -295,7 +295,7 @@ AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<
     }
   }
   if (outcome.clashAt >= 0) return outcome;
-  if (records_ > INT16_MAX) {
+  if (records_ >= kMaxPlayers) {
     outcome.full = true;
     return outcome;
   }

@@ -22,6 +22,8 @@ struct PlayerListEntry {
 
 namespace players {
 
+// PLAYER.DAT holds at most this many records: record numbers are 16-bit (0 to 32767).
+constexpr int kMaxPlayers = 32768;
 constexpr int kPlayerFile = 1;   // target / source 1: PLAYER.DAT; other: OUT\ or IN\ ZAB_KS_P.DAT
 
 // Orders of loadPlayerList.

@@ -82,6 +82,10 @@ TEST_F(ConfigEditor, TheNetmailSubMenu) {
   EXPECT_EQ(door.row(7), "  [D] BSO Outbound (binkd alone):        None (netmail)");
   EXPECT_EQ(door.row(8), "  [Q] Quit Back to Main Configuration");
   EXPECT_EQ(door.row(10), "Press the key corresponding to the option of your choice:");
+  // This BBS's public packet key (made now), to be pasted into the coordinator's INTERBBS.CFG.
+  EXPECT_EQ(door.row(18), "  This BBS's league key, for the coordinator's INTERBBS.CFG:");
+  EXPECT_EQ(door.row(19), "  " + door.readFile("ZAB_KS.PUB").substr(0, 72));
+  EXPECT_EQ(door.row(19).rfind("  LinkKey ", 0), 0u);
 }
 
 TEST_F(ConfigEditor, EnterToTheSaveQuestionSavesAndOnlyNDiscards) {

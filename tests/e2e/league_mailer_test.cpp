@@ -6,6 +6,12 @@
 // wealth, a message from a player on 2 reaches a player on 3, ROUTE on 1 shows the routing times
 // of 2 and 3, and the coordinator's RESET empties the tournament on all three.
 //
+// After day one the league moves to signed packets as the guide says (each sysop sends the key
+// the door made, the coordinator names them all in its INTERBBS.CFG and each member pins the
+// coordinator's), and from then on a member's forgeries change nothing anywhere: its own
+// INTERBBS.CFG, reset marker and other BBSs' players put into OUT\, and a packet it makes by
+// hand claiming to be the coordinator's. A reset packet delivered again resets nothing.
+//
 // The netmail way: the door writes file-attach netmail, crashmail SCAN queues it for binkd,
 // binkd polls, crashmail TOSS takes in the mail packets. The BSO way: the door lists its packets
 // in binkd's flow files itself, and binkd alone carries them.
@@ -36,6 +42,12 @@
 #include "e2e/league_files.h"
 #include "e2e/listen_ports.h"
 #include "e2e/port_churn.h"
+#include "league/packet_keys.h"
+#include "league/packet_signature.h"
+#include "league/reset_marker.h"
+#include "league/routing_record.h"
+#include "platform/archive.h"
+#include "platform/archive_maker.h"
 #include "players/player_record.h"
 #include "screens/shown_text.h"
 
@@ -332,6 +344,97 @@ class LeagueMailer : public testing::Test {
     for (int n = 1; n <= kBbsCount; ++n) EXPECT_EQ(waitingPackets(n), 0) << "BBS " << n;
   }
 
+  // The public key the door made, as its ZAB_KS.PUB gives it ("LinkKey <hex>").
+  std::string keyOf(int number) {
+    std::string line = bbs(number).dir.read("ZAB_KS.PUB");
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    EXPECT_EQ(line.rfind("LinkKey ", 0), 0u) << "BBS " << number;
+    return line.substr(std::string("LinkKey ").size());
+  }
+
+  // The guide's steps: the coordinator names every member's key beside its link lines and pins
+  // its own; each member pins the coordinator's. One day later every member holds the keys.
+  void moveToSignedPackets() {
+    std::string file = kLeagueFile;
+    for (int n = 1; n <= kBbsCount; ++n) {
+      const std::string number = "LinkNumber " + std::to_string(n) + "\r\n";
+      file.insert(file.find(number) + number.size(), "LinkKey " + keyOf(n) + "\r\n");
+    }
+    const std::string pin = "CoordinatorKey " + keyOf(1) + "\r\n";
+    bbs(1).dir.write("INTERBBS.CFG", file + pin);
+    for (int n = 2; n <= kBbsCount; ++n) bbs(n).dir.write("INTERBBS.CFG", bbs(n).dir.read("INTERBBS.CFG") + pin);
+    ASSERT_NO_FATAL_FAILURE(leagueDay());
+    for (int n = 2; n <= kBbsCount; ++n) {
+      const std::string held = bbs(n).dir.read("INTERBBS.CFG");
+      for (int k = 1; k <= kBbsCount; ++k) EXPECT_NE(held.find("LinkKey " + keyOf(k)), std::string::npos) << n << " " << k;
+      EXPECT_NE(held.find(pin), std::string::npos) << n;
+    }
+  }
+
+  // Everything a member's forgery could touch, on every BBS.
+  struct LeagueState {
+    std::vector<std::string> files;  // INTERBBS.CFG of each BBS
+    std::vector<std::map<std::string, std::uint32_t>> wealth;
+  };
+  LeagueState state() {
+    LeagueState s;
+    for (int n = 1; n <= kBbsCount; ++n) {
+      s.files.push_back(bbs(n).dir.read("INTERBBS.CFG"));
+      std::map<std::string, std::uint32_t> held;
+      for (const PlayerRecord& r : storedPlayers(bbs(n).dir)) held[r.handle] = r.wealth;
+      s.wealth.push_back(held);
+    }
+    return s;
+  }
+
+  void forgeriesOfAMemberChangeNothing() {
+    const LeagueState before = state();
+    // BBS 2's sysop puts a league file of its own, the reset marker and the others' players,
+    // rich now, into OUT\ and sends them as its packet.
+    Bbs& two = bbs(2);
+    two.dir.write("OUT/INTERBBS.CFG", "LinkWith 1:100/2\r\nLinkNumber 1\r\n");
+    two.dir.write("OUT/ZAB_KS_N.DAT", league::resetMarkerBytes());
+    two.dir.write("OUT/ZAB_KS_P.DAT", playerImage({"Hal", "Hal Hub", 1, 999999, 0, 99}) +
+                                          playerImage({"Cyd", "Cyd Third", 3, 999999, 0, 99}));
+    EXPECT_EQ(run(2, "OUTBOUND"), 0);
+    ASSERT_NO_FATAL_FAILURE(mailerPass());
+    runOnAll("INBOUND");
+    ASSERT_NO_FATAL_FAILURE(mailerPass());
+    runOnAll("INBOUND");
+    // And a packet it makes by hand: FROMBBS.DAT, routing origin and signature all claim the
+    // coordinator, signed with 2's own key; delivered straight into 3's inbound.
+    std::string secret = two.dir.read("ZAB_KS.KEY");
+    ASSERT_EQ(secret.size(), league::kSecretKeyBytes);
+    league::KeyPair stolen;
+    std::copy(secret.begin(), secret.end(), stolen.secretKey.begin());
+    RoutingRecord routing{};
+    routing.origin = 1;
+    std::uint8_t routingBytes[kRoutingRecordSize];
+    league::encodeRoutingRecord(routing, routingBytes);
+    std::vector<platform::ArchiveEntry> entries = {
+        {"ZAB_KS_R.DAT", std::string(reinterpret_cast<const char*>(routingBytes), sizeof routingBytes)},
+        {"ZAB_KS_N.DAT", league::resetMarkerBytes()},
+        {"INTERBBS.CFG", "LinkWith 1:100/2\r\nLinkNumber 1\r\n"}};
+    entries.push_back(league::signPacket(entries, "001", 1, std::int64_t{1} << 50, stolen));
+    entries.push_back({"FROMBBS.DAT", "1:100/1\r\n"});
+    ZipEntries zip;
+    for (const platform::ArchiveEntry& e : entries) zip.push_back({e.name, e.bytes});
+    ASSERT_TRUE(makeZip(bbs(3).inbound() + "KS031234.001", zip));
+    EXPECT_EQ(run(3, "INBOUND"), 0);
+    EXPECT_NE(bbs(3).dir.read("ZAB1.LOG").find("Packet KS031234.001 refused (maker BBS 1"), std::string::npos);
+
+    const LeagueState after = state();
+    for (int n = 1; n <= kBbsCount; ++n) {
+      SCOPED_TRACE("BBS " + std::to_string(n));
+      EXPECT_EQ(after.files[n - 1], before.files[n - 1]);
+      EXPECT_EQ(after.wealth[n - 1], before.wealth[n - 1]);
+      EXPECT_TRUE(bbs(n).dir.exists("PLAYER.DAT"));
+      EXPECT_EQ(bbs(n).dir.read("ZAB1.LOG").find("Game Reset from remote system"), std::string::npos);
+    }
+    for (int n : {1, 3}) EXPECT_NE(bbs(n).dir.read("ZAB1.LOG").find("player records whose home is another BBS dropped"), std::string::npos) << n;
+    EXPECT_NE(bbs(1).dir.read("ZAB1.LOG").find("Reset marker ignored: packet made by BBS 2"), std::string::npos);
+  }
+
   void playTheLeague(Way way) {
     ASSERT_NO_FATAL_FAILURE(setUpLeague(way));
     bbs(1).dir.write("PLAYER.DAT", playerImage({"Hal", "Hal Hub", 1, 1100}));
@@ -371,6 +474,10 @@ class LeagueMailer : public testing::Test {
       }
       leave(*caller);
     }
+
+    // The league moves to signed packets; a member's forgeries then change nothing.
+    ASSERT_NO_FATAL_FAILURE(moveToSignedPackets());
+    ASSERT_NO_FATAL_FAILURE(forgeriesOfAMemberChangeNothing());
 
     // Day two: Dave on 2 writes to Erin on 3.
     {
@@ -415,6 +522,11 @@ class LeagueMailer : public testing::Test {
       EXPECT_EQ(reset.wait(std::chrono::seconds(30)), 0) << reset.output();
     }
     ASSERT_NO_FATAL_FAILURE(mailerPass());
+    std::vector<std::string> resetPackets;  // kept to be delivered again
+    for (const auto& entry : fs::directory_iterator(bbs(2).inbound()))
+      if (entry.path().filename().string().rfind("KS", 0) == 0) resetPackets.push_back(entry.path().string());
+    ASSERT_EQ(resetPackets.size(), 1u);
+    fs::copy_file(resetPackets[0], bbs(2).mail() + "reset.copy");
     EXPECT_EQ(run(2, "INBOUND"), 0);
     EXPECT_EQ(run(3, "INBOUND"), 0);
     for (int n = 1; n <= kBbsCount; ++n) {
@@ -425,6 +537,13 @@ class LeagueMailer : public testing::Test {
     }
     for (int n = 2; n <= kBbsCount; ++n)
       EXPECT_NE(bbs(n).dir.read("ZAB1.LOG").find("Game Reset from remote system"), std::string::npos) << n;
+
+    // The reset packet sent again resets nothing.
+    bbs(2).dir.write("PLAYER.DAT", playerImage({"Bea", "Bea Second", 2, 2200}));
+    fs::copy_file(bbs(2).mail() + "reset.copy", resetPackets[0]);
+    EXPECT_EQ(run(2, "INBOUND"), 0);
+    EXPECT_TRUE(bbs(2).dir.exists("PLAYER.DAT"));
+    EXPECT_NE(bbs(2).dir.read("ZAB1.LOG").find("refused (maker BBS 1, last hop BBS 1): it is not newer"), std::string::npos);
   }
 
   void TearDown() override { servers_.clear(); }

@@ -232,7 +232,8 @@ TEST_F(Inbound, APacketIsFoundInAnyCaseMergedForwardedAndRemoved) {
 
 TEST_F(Inbound, APacketWithoutFromBbsIsMergedButNotForwarded) {
   league.door.writeFile("FROMBBS.DAT", "1:1/5\r\n");  // an older one must not stand in for it
-  packet("KS031234.001", {{"ZAB_KS_P.DAT", P::image(P::player("Far", "Far Away", 5, 1, 5), 0)}});
+  packet("KS031234.001", {{"ZAB_KS_P.DAT", P::image(P::player("Far", "Far Away", 5, 1, 5), 0)},
+                          {"ZAB_KS_R.DAT", routingImage(5, 0)}});
   processInbound();
   EXPECT_EQ(league.storedPlayers().size(), 1u);
   EXPECT_NE(league.shown().find("Will not route information without FROMBBS.DAT file."), std::string::npos);

@@ -208,7 +208,7 @@ TEST_F(Netmail, ChecksBeforeWritingAnything) {
 }
 
 TEST_F(Netmail, SendsToEveryMemberButTheExcludedOneAndStopsAtTheFirstFailure) {
-  info.nodes = {{"1:1/1", 1, "One", true}, {"1:1/2", 2, "Two", true}, {"1:1/3", 3, "Three", false}};
+  info.nodes = {{"1:1/1", 1, "One", true, ""}, {"1:1/2", 2, "Two", true, ""}, {"1:1/3", 3, "Three", false, ""}};
   ASSERT_EQ(league::sendToAllNodes(&info, "Text", 4, 2), league::kLeagueSuccess);
   EXPECT_TRUE(fs::exists(netmail + "2.msg"));
   EXPECT_TRUE(fs::exists(netmail + "3.msg"));
@@ -227,6 +227,7 @@ TEST_F(Netmail, ResultTextsOnScreenAndInTheLog) {
       {5, "IBBS ERROR: Missing NetMail Directory"},
       {6, "IBBS ERROR: File Open Error"},
       {7, "IBBS ERROR: Missing BSO Outbound Directory"},
+      {8, "IBBS ERROR: Packet path longer than the 71 characters a netmail subject holds"},
   };
   for (const auto& [code, text] : cases) {
     const std::size_t before = door.sent().size();
@@ -239,7 +240,7 @@ TEST_F(Netmail, ResultTextsOnScreenAndInTheLog) {
   EXPECT_EQ(door.readFile("ZAB1.LOG").find("Finished"), std::string::npos);
   const std::size_t before = door.sent().size();
   league::showLeagueResult(1);
-  league::showLeagueResult(8);
+  league::showLeagueResult(9);
   EXPECT_EQ(door.sent().size(), before);
 }
 

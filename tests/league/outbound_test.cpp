@@ -108,7 +108,7 @@ TEST_F(Outbound, MaintenancePacketGoesToEachPartnerWithItsOwnPlayersOnly) {
   const std::string packet = league.door.path("OUTBOUND/" + copyFor(5));
   const std::vector<std::string> names = platform::archiveEntryNames(packet);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"ZAB_KS_P.DAT", "ZAB_KS_R.DAT", "PLAYINFO.DAT", "FROMBBS.DAT"}));
+            (std::set<std::string>{"ZAB_KS_P.DAT", "ZAB_KS_R.DAT", "PLAYINFO.DAT", "FROMBBS.DAT", "ZAB_KS.SIG"}));
   platform::archiveExtract(packet, {"*.*"}, {}, league.door.path("IN"));
   const std::vector<PlayerRecord> exported = league.storedPlayers("IN/ZAB_KS_P.DAT");
   ASSERT_EQ(exported.size(), 2u);
@@ -147,7 +147,7 @@ TEST_F(Outbound, MessagesAloneGoWithARoutingRecordAndBinkleySubjects) {
   const std::string packet = league.door.path("OUTBOUND/" + copyFor(1));
   const std::vector<std::string> names = platform::archiveEntryNames(packet);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"ZAB_KS_M.5", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
+            (std::set<std::string>{"ZAB_KS_M.5", "ZAB_KS_R.DAT", "FROMBBS.DAT", "ZAB_KS.SIG"}));
   EXPECT_EQ(netmail("2.msg").subject, "^" + fs::absolute(packet).lexically_normal().string());
 }
 
@@ -163,7 +163,7 @@ TEST_F(Outbound, AMessageFileHeldByAnotherNodeWaitsForTheNextPacket) {
   EXPECT_EQ(league.files("OUT"), std::vector<std::string>{"ZAB_KS_M.5"});
   const std::vector<std::string> names = platform::archiveEntryNames(league.door.path("OUTBOUND/" + copyFor(1)));
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"ZAB_KS_M.1", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
+            (std::set<std::string>{"ZAB_KS_M.1", "ZAB_KS_R.DAT", "FROMBBS.DAT", "ZAB_KS.SIG"}));
 }
 
 TEST(OutboundCoordinator, CarriesTheLeagueFileInMaintenancePackets) {
@@ -175,7 +175,7 @@ TEST(OutboundCoordinator, CarriesTheLeagueFileInMaintenancePackets) {
   ASSERT_EQ(copies.size(), 1u);
   const std::vector<std::string> names = platform::archiveEntryNames(league.door.path("OUTBOUND/" + copies[0]));
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"INTERBBS.CFG", "ZAB_KS_R.DAT", "FROMBBS.DAT"}));
+            (std::set<std::string>{"INTERBBS.CFG", "ZAB_KS_R.DAT", "FROMBBS.DAT", "ZAB_KS.SIG"}));
   EXPECT_TRUE(fs::exists(league.door.path("PLAYINFO.DAT")));
 }
 
