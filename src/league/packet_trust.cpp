@@ -9,7 +9,7 @@
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
-#include "league/league_config.h"
+#include "common/league_config.h"
 #include "league/packet_keys.h"
 #include "league/packet_signature.h"
 #include "league/routing_record.h"
