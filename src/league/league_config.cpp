@@ -95,7 +95,7 @@ void tableLine(int index, const std::string& value) {
   std::vector<LeagueNode>& nodes = leagueInfo.nodes;
   switch (index) {
     case LinkWith:
-      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false});
+      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, ""});
       return;
     case UseWagonWheel:
       useWagonWheel = config::equalsNoCase(value, "TRUE");
@@ -125,6 +125,23 @@ void tableLine(int index, const std::string& value) {
       }
       break;
   }
+}
+
+// Packet passwords, a pass of their own: LinkPacketPassword in a member's block (after its
+// LinkWith line) is the password of the packets sent to that member, cut to the eight
+// characters a packet header holds. A blank value is no password.
+constexpr std::size_t kPacketPasswordChars = 8;
+
+void readPacketPasswords(const std::string& path) {
+  std::size_t block = 0;
+  static const std::vector<std::string> keywords = {"LinkWith", "LinkPacketPassword"};
+  readKeywordFile(path, keywords, [&](int index, const std::string& value) {
+    if (index == 0) {
+      ++block;
+    } else if (block > 0 && block <= leagueInfo.nodes.size()) {
+      leagueInfo.nodes[block - 1].packetPassword = config::cutTo(value, kPacketPasswordChars);
+    }
+  });
 }
 
 }  // namespace
@@ -171,6 +188,8 @@ int readLeagueConfig() {
   static const std::vector<std::string> tableKeywords = {
       "LinkWith", "LinkName", "LinkLocation", "LinkNumber", "LinkHost", "Use_Wagon_Wheel", "Check_For_Dupes"};
   if (!readKeywordFile(path, tableKeywords, tableLine)) return kFileOpenError;
+
+  readPacketPasswords(path);
 
   forEachHostNumber(ownHostList, [](std::int16_t n) {
     for (LeagueNode& node : leagueInfo.nodes)

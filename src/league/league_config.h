@@ -12,6 +12,9 @@ struct LeagueNode {
   std::int16_t number = 0;
   std::string name;      // at most 20 characters
   bool linked = false;   // a direct exchange partner of this BBS
+  // LinkPacketPassword: the password of the FidoNet packets sent to this member, at most 8
+  // characters; empty = none.
+  std::string packetPassword;
 };
 
 struct LeagueInfo {
