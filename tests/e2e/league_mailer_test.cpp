@@ -37,6 +37,7 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
+#include "e2e/sysop_broadcast.h"
 #include "players/player_record.h"
 #include "screens/shown_text.h"
 
@@ -50,10 +51,18 @@ constexpr int kServerSeconds = 240;
 // One mailer or tosser run.
 constexpr int kToolSeconds = 60;
 
-const char* kLeagueFile =
-    "LinkWith 1:100/1\r\nLinkName Hub BBS\r\nLinkNumber 1\r\nLinkHost 2 3\r\n"
-    "LinkWith 1:100/2\r\nLinkName Second BBS\r\nLinkNumber 2\r\n"
-    "LinkWith 1:100/3\r\nLinkName Third BBS\r\nLinkNumber 3\r\n";
+// The league file; binkd alone adds the packet passwords of members 2 and 3, which their
+// tossers expect on the packets of the coordinator's broadcast.
+std::string leagueFile(bool packetPasswords) {
+  return std::string("LinkWith 1:100/1\r\nLinkName Hub BBS\r\nLinkNumber 1\r\nLinkHost 2 3\r\n") +
+         "LinkWith 1:100/2\r\nLinkName Second BBS\r\nLinkNumber 2\r\n" +
+         (packetPasswords ? "LinkPacketPassword PASS2\r\n" : "") +
+         "LinkWith 1:100/3\r\nLinkName Third BBS\r\nLinkNumber 3\r\n" +
+         (packetPasswords ? "LinkPacketPassword PASS3\r\n" : "");
+}
+std::string packetPassword(bool packetPasswords, int number) {
+  return packetPasswords && number != 1 ? "PASS" + std::to_string(number) : "";
+}
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -195,7 +204,8 @@ class LeagueMailer : public testing::Test {
                        "\r\nLENGTH 30\r\nMaxGames 5\r\nCrash No\r\nHold No\r\nEraseOnSend Yes\r\n";
     if (way_ == Way::BsoWithBinkdAlone) door += "BSOOutbound " + bbs.outbound() + "\r\n";
     bbs.dir.write("ZAB_KS.CFG", door);
-    bbs.dir.write("INTERBBS.CFG", kLeagueFile);
+    const bool passwords = way_ == Way::BsoWithBinkdAlone;
+    bbs.dir.write("INTERBBS.CFG", leagueFile(passwords));
     bbs.dir.write("ZAB_KS_D.DAT", todayDateLine());  // today's maintenance comes from the script below
 
     std::string binkd = "domain fidonet " + bbs.outbound() + " 1\naddress " + bbs.address +
@@ -213,10 +223,11 @@ class LeagueMailer : public testing::Test {
                         "dupes\" 200\nDUPEMODE BAD\nDEFAULTZONE 1\nINBOUND \"" + bbs.inbound() + "\"\nOUTBOUND \"" +
                         bbs.outbound() + "\"\nTEMPDIR \"" + mail + "tmp\"\nCREATEPKTDIR \"" + mail +
                         "tmp\"\nPACKETDIR \"" + mail + "pkt\"\nSTATSFILE \"" + mail +
-                        "stats\"\nFORCEINTL\nFILEATTACH \"1:100/*.*\"\nAKA " + aka + "\nDOMAIN \"fidonet\"\n";
+                        "stats\"\nFORCEINTL\nALLOWKILLSENT\nFILEATTACH \"1:100/*.*\"\nAKA " + aka + "\nDOMAIN \"fidonet\"\n";
     for (const auto& other : bbs_)
       if (other->number != bbs.number)
-        prefs += "NODE " + other->address + ".0 \"\" \"\"\nROUTE \"" + other->address + ".0\" \"" + other->address +
+        prefs += "NODE " + other->address + ".0 \"\" \"" +
+                 (other->number == 1 ? packetPassword(passwords, bbs.number) : "") + "\"\nROUTE \"" + other->address + ".0\" \"" + other->address +
                  ".0\" " + aka + "\n";
     prefs += "NETMAIL \"NETMAIL\" " + aka + " MSG \"" + bbs.netmail() + "\"\nAREA \"BAD\" " + aka + " MSG \"" + mail +
              "bad\"\n";
@@ -248,7 +259,14 @@ class LeagueMailer : public testing::Test {
   // every queue empty, nothing half received.
   void mailerPass() {
     if (way_ == Way::NetmailWithCrashmail) {
-      for (const auto& b : bbs_) ASSERT_EQ(tool("crashmail SCAN SETTINGS " + b->mail() + "crashmail.prefs", *b), 0);
+      for (const auto& b : bbs_) {
+        ASSERT_EQ(tool("crashmail SCAN SETTINGS " + b->mail() + "crashmail.prefs", *b), 0);
+        // The door marks its netmail kill/sent (EraseOnSend) and ALLOWKILLSENT lets crashmail
+        // honour it: none of this BBS's own messages stays behind flagged Sent.
+        for (const StoredNetmail& m : storedNetmails(b->netmail()))
+          EXPECT_FALSE(m.header.origNode == b->number && m.header.origNet == 100)
+              << "BBS " << b->number << " kept its own " << m.header.subject;
+      }
     }
     for (const auto& b : bbs_) tool("binkd -p " + b->mail() + "binkd.cfg", *b);  // its exit code says nothing
     for (const auto& b : bbs_) {
@@ -428,6 +446,33 @@ class LeagueMailer : public testing::Test {
     }
     for (int n = 2; n <= kBbsCount; ++n)
       EXPECT_NE(bbs(n).dir.read("ZAB1.LOG").find("Game Reset from remote system"), std::string::npos) << n;
+
+    ASSERT_NO_FATAL_FAILURE(broadcastFromTheCoordinator());
+  }
+
+  // The coordinator's broadcast reaches both members, through the mailer their tosser puts it
+  // into their netmail area: with binkd alone it travels in the packets the door wrote.
+  void broadcastFromTheCoordinator() {
+    const std::vector<std::string> lines = {"Welcome to the second week.", "The caf\x82 is open."};
+    ASSERT_NO_FATAL_FAILURE(typeSysopBroadcast(bbs(1).dir.path, "League news", lines[0] + "\r" + lines[1]));
+    ASSERT_NO_FATAL_FAILURE(mailerPass());
+    if (way_ == Way::BsoWithBinkdAlone) {
+      for (int n = 2; n <= kBbsCount; ++n)
+        ASSERT_EQ(tool("crashmail TOSS SETTINGS " + bbs(n).mail() + "crashmail.prefs", bbs(n)), 0);
+    }
+    for (int n = 2; n <= kBbsCount; ++n) {
+      SCOPED_TRACE("BBS " + std::to_string(n));
+      int found = 0;
+      for (const StoredNetmail& m : storedNetmails(bbs(n).netmail())) {
+        if (m.header.subject != "League news") continue;
+        ++found;
+        EXPECT_EQ(m.header.fromName, "Sysop");
+        EXPECT_EQ(m.header.origNode, 1);
+        EXPECT_EQ(m.header.destNode, n);
+        for (const std::string& line : lines) EXPECT_NE(m.body.find(line + "\r"), std::string::npos) << m.body;
+      }
+      EXPECT_EQ(found, 1) << readAll(bbs(n).mail() + "crashmail.log");
+    }
   }
 
   void TearDown() override { servers_.clear(); }
