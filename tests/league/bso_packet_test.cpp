@@ -209,10 +209,12 @@ TEST_F(BsoPacket, APacketNotOursToAddToGetsANewPacketListedInTheFlowFile) {
   ASSERT_EQ(send(1, "mine"), league::kLeagueSuccess);
   EXPECT_EQ(league.door.readFile("bso/00640001.out"), foreign);
   const std::string flow = league.door.readFile("bso/00640001.flo");
-  ASSERT_EQ(flow.rfind("^" + league.door.path("bso/"), 0), 0u) << flow;
+  ASSERT_GT(flow.size(), 6u);
+  ASSERT_EQ(flow[0], '^') << flow;
   ASSERT_EQ(flow.back(), '\n');
-  const std::string own = flow.substr(1, flow.size() - 2);
-  EXPECT_EQ(own.substr(own.size() - 4), ".pkt");
+  const fs::path own = flow.substr(1, flow.size() - 2);
+  EXPECT_EQ(own.extension(), ".pkt");
+  EXPECT_TRUE(fs::equivalent(own.parent_path(), league.door.path("bso"))) << flow;
   const ReadPacket p = packet(fs::relative(own, league.door.dir()).generic_string());
   ASSERT_TRUE(p.readable) << p.fault;
   EXPECT_EQ(p.messages.at(0).lines.at(0), "mine");
