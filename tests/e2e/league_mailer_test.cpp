@@ -4,11 +4,14 @@
 // 2 and 3, MAINTAIN on every BBS, the mailer carries the packets, INBOUND takes them in and
 // forwards, the mailer carries the forwarded ones. Then every BBS holds all players with their
 // wealth, a message from a player on 2 reaches a player on 3, ROUTE on 1 shows the routing times
-// of 2 and 3, and the coordinator's RESET empties the tournament on all three.
+// of 2 and 3, the coordinator's RESET empties the tournament on all three, and the coordinator's
+// SENDALL reaches the netmail areas of both members.
 //
 // The netmail way: the door writes file-attach netmail, crashmail SCAN queues it for binkd,
 // binkd polls, crashmail TOSS takes in the mail packets. The BSO way: the door lists its packets
-// in binkd's flow files itself, and binkd alone carries them.
+// in binkd's flow files itself and packs its netmail into binkd's mail packets (with each
+// member's packet password), binkd alone carries them, and the members' crashmail TOSS reads
+// the sysop's message from them.
 //
 // binkd exits 0 even when its peer is down, so every pass is checked by the files: the queues
 // empty, the packets in the inbound directories. Every server runs under a time-out and is
