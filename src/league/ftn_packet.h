@@ -10,7 +10,7 @@
 //   high 42, minor revision 43, capability word 44 (0x0001: type 2+), origZone 46, destZone 48,
 //   origPoint 50, destPoint 52, product data 54/4.
 //
-// Packed message: type 56 (2), origNode, destNode, origNet, destNet, attribute, cost (2 bytes
+// Packed message: message type (2), origNode, destNode, origNet, destNet, attribute, cost (2 bytes
 // each), then NUL-ended strings: the date (19 characters), the addressee's name (at most 35),
 // the sender's (at most 35), the subject (at most 71) and the text (kludge lines first). A
 // tosser that meets a longer string or a missing NUL throws the whole packet away, so every
