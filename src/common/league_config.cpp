@@ -96,7 +96,7 @@ void tableLine(int index, const std::string& value) {
   std::vector<LeagueNode>& nodes = leagueInfo.nodes;
   switch (index) {
     case LinkWith:
-      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, ""});
+      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, "", ""});
       return;
     case UseWagonWheel:
       useWagonWheel = config::equalsNoCase(value, "TRUE");
@@ -128,17 +128,26 @@ void tableLine(int index, const std::string& value) {
   }
 }
 
-// The packet keys: LinkKey belongs to the block of the LinkWith before it, as the block's other
-// lines do; CoordinatorKey stands anywhere.
-void readPacketKeys(const std::string& path) {
+// The lines added to the member blocks after the Parts' own, read in a pass of their own: in a
+// member's block (after its LinkWith line) LinkKey is the member's public packet key and
+// LinkPacketPassword the password of the FidoNet packets sent to that member, cut to the eight
+// characters a packet header holds (blank: none). CoordinatorKey stands anywhere.
+constexpr std::size_t kPacketPasswordChars = 8;
+
+void readLinkExtras(const std::string& path) {
   coordinatorKey.clear();
-  static const std::vector<std::string> keyKeywords = {"LinkWith", "LinkKey", "CoordinatorKey"};
-  int block = -1;
-  readKeywordFile(path, keyKeywords, [&block](int index, const std::string& value) {
-    if (index == 0) ++block;
-    else if (index == 1 && block >= 0 && block < static_cast<int>(leagueInfo.nodes.size()))
-      leagueInfo.nodes[static_cast<std::size_t>(block)].key = value;
-    else if (index == 2) coordinatorKey = value;
+  static const std::vector<std::string> keywords = {"LinkWith", "LinkKey", "CoordinatorKey", "LinkPacketPassword"};
+  std::size_t block = 0;
+  readKeywordFile(path, keywords, [&block](int index, const std::string& value) {
+    if (index == 0) {
+      ++block;
+    } else if (index == 2) {
+      coordinatorKey = value;
+    } else if (block > 0 && block <= leagueInfo.nodes.size()) {
+      LeagueNode& node = leagueInfo.nodes[block - 1];
+      if (index == 1) node.key = value;
+      else node.packetPassword = config::cutTo(value, kPacketPasswordChars);
+    }
   });
 }
 
@@ -193,7 +202,7 @@ int readLeagueConfig() {
       if (node.number == n) node.linked = true;
   });
 
-  readPacketKeys(path);
+  readLinkExtras(path);
 
   static const std::vector<std::string> tournamentKeywords = {"Max_Games", "Length"};
   bool read = readKeywordFile(path, tournamentKeywords, [](int index, const std::string& value) {

@@ -13,6 +13,9 @@ struct LeagueNode {
   std::string name;      // at most 20 characters
   bool linked = false;   // a direct exchange partner of this BBS
   std::string key;       // LinkKey: the member's public packet key as written (hex), or ""
+  // LinkPacketPassword: the password of the FidoNet packets sent to this member, at most 8
+  // characters; empty = none.
+  std::string packetPassword;
 };
 
 struct LeagueInfo {

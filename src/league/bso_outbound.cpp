@@ -55,29 +55,31 @@ void logFailure(const std::string& what, const std::string& path) {
   od::od_log_write(line.c_str());
 }
 
-char flavour() {
-  if (leagueInfo.hold) return 'h';
-  if (leagueInfo.crash) return 'c';
-  return 'f';
+}  // namespace
+
+bool bsoOutboundExists(const std::string& outbound) {
+  return platform::directoryExists(withoutSeparator(outbound));
 }
 
-}  // namespace
+char bsoFlavour(bool hold, bool crash) {
+  if (hold) return 'h';
+  return crash ? 'c' : 'f';
+}
 
 std::string flowFilePath(const std::string& outbound, const FidoAddress& to, unsigned ownZone, char kind) {
   const QueueName name = queueName(outbound, to, ownZone);
   return name.folder + "/" + name.stem + "." + kind + "lo";
 }
 
-LeagueResult queueInBso(const std::string& outbound, const std::string& destination, const std::string& file) {
-  if (!platform::directoryExists(withoutSeparator(outbound))) return kMissingBsoOutbound;
-  const FidoAddress to = parseAddress(destination);
-  const unsigned ownZone = parseAddress(leagueInfo.address).zone;
+BsoNodeHold::BsoNodeHold(const std::string& outbound, const FidoAddress& to, unsigned ownZone) {
   const QueueName name = queueName(outbound, to, ownZone);
+  folder_ = name.folder;
+  stem_ = name.stem;
   // The zone and point folders are made here when this is the first file queued in them.
   for (const std::string& folder : {name.zoneFolder, name.folder})
     if (!platform::directoryExists(folder)) platform::makeDirectory(folder);
 
-  const std::string busy = name.folder + "/" + name.stem + ".bsy";
+  const std::string busy = path("bsy");
   platform::LockedOpen lock;
   for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
     lock = platform::openLocked(busy, O_WRONLY | O_CREAT | O_EXCL, platform::ShareMode::DenyNone);
@@ -86,27 +88,39 @@ LeagueResult queueInBso(const std::string& outbound, const std::string& destinat
   }
   if (lock.status != platform::OpenStatus::Opened) {
     logFailure(lock.error == EEXIST ? "node stayed busy:" : "cannot hold the node busy:", busy);
-    return kGeneralFailure;
+    return;
   }
   platform::closeDescriptor(lock.fd);
+  held_ = true;
+}
 
+BsoNodeHold::~BsoNodeHold() {
+  if (held_) platform::removeFile(path("bsy"));
+}
+
+std::string BsoNodeHold::path(const std::string& extension) const { return folder_ + "/" + stem_ + "." + extension; }
+
+bool BsoNodeHold::appendToFlowFile(char flavour, const std::string& lines) const {
   // Added at the end under the file's exclusive hold, so that two runs queueing for one node at
   // once keep both lines.
-  const std::string flow = name.folder + "/" + name.stem + "." + flavour() + "lo";
-  const std::string line = "^" + file + "\n";
+  const std::string flow = path(std::string(1, flavour) + "lo");
   bool written = false;
   const int fd = common::nopen(flow, O_WRONLY | O_CREAT);
   if (fd >= 0) {
     const long size = platform::descriptorSize(fd);
-    written = size >= 0 && platform::writeAt(fd, size, line.data(), line.size());
+    written = size >= 0 && platform::writeAt(fd, size, lines.data(), lines.size());
     platform::closeDescriptor(fd);
   }
-  platform::removeFile(busy);
-  if (!written) {
-    logFailure("cannot write the flow file", flow);
-    return kGeneralFailure;
-  }
-  return kLeagueSuccess;
+  if (!written) logFailure("cannot write the flow file", flow);
+  return written;
+}
+
+LeagueResult queueInBso(const std::string& outbound, const std::string& destination, const std::string& file) {
+  if (!bsoOutboundExists(outbound)) return kMissingBsoOutbound;
+  const BsoNodeHold node(outbound, parseAddress(destination), parseAddress(leagueInfo.address).zone);
+  if (!node.held()) return kGeneralFailure;
+  return node.appendToFlowFile(bsoFlavour(leagueInfo.hold != 0, leagueInfo.crash != 0), "^" + file + "\n") ? kLeagueSuccess
+                                                                                                 : kGeneralFailure;
 }
 
 }  // namespace league

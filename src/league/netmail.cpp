@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <climits>
 
+#include "common/settings.h"
+#include "league/bso_outbound.h"
+#include "league/netmail_packet.h"
 #include "platform/dir_search.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
@@ -51,9 +54,16 @@ std::uint16_t attributeOf(const LeagueInfo& info) {
 
 }  // namespace
 
+bool packingForBso() { return !doorSettings.bsoOutboundDir.empty(); }
+
 LeagueResult checkLeagueInfo(const LeagueInfo* info) {
   if (!info) return kBadParameter;
-  if (!dirExists(info->netmailDir)) return kMissingNetmailDir;
+  if (packingForBso()) {
+    // Netmail goes into packets of the BSO outbound: that folder must exist, not the netmail one.
+    if (!bsoOutboundExists(doorSettings.bsoOutboundDir)) return kMissingBsoOutbound;
+  } else if (!dirExists(info->netmailDir)) {
+    return kMissingNetmailDir;
+  }
   if (info->leagueName.empty()) return kBadParameter;
   return kLeagueSuccess;
 }
@@ -91,6 +101,8 @@ bool writeMessageFile(const std::string& dir, long number, const NetmailHeader& 
 LeagueResult sendNetmail(const LeagueInfo* info, const LeagueNode* node, const char* text, std::size_t length) {
   if (!node || !text) return kBadParameter;
   if (const LeagueResult check = checkLeagueInfo(info); check != kLeagueSuccess) return check;
+  // BSO outbound set: the packet writer takes the message instead of a *.msg file.
+  if (packingForBso()) return sendNetmailPacket(doorSettings.bsoOutboundDir, *info, *node, std::string_view(text, length));
   const FidoAddress to = parseAddress(node->address);
   const FidoAddress from = parseAddress(info->address);
 

@@ -12,8 +12,11 @@
 
 namespace league {
 
-// 0, or kBadParameter / kMissingNetmailDir: the netmail directory must exist and the league
-// must have a name.
+// True when the door settings name a BSO outbound: netmail is then packed into FidoNet packets
+// there (netmail_packet.h) instead of being written as message files.
+bool packingForBso();
+// 0, or kBadParameter / kMissingNetmailDir: the netmail directory must exist (the BSO outbound
+// instead, kMissingBsoOutbound, while packing for it) and the league must have a name.
 LeagueResult checkLeagueInfo(const LeagueInfo* info);
 // True for an existing directory; one trailing separator is ignored.
 bool dirExists(const std::string& dir);

@@ -70,22 +70,27 @@ std::string netmailDateTime(const std::tm& when) {
   return text;
 }
 
-std::string buildNetmailBody(const FidoAddress& to, const FidoAddress& from, std::string_view text,
-                             bool killFileSent) {
-  std::string body;
+std::string addressingKludges(const FidoAddress& to, const FidoAddress& from) {
+  std::string lines;
   char line[96];
   if (to.point != 0) {
     std::snprintf(line, sizeof line, "\001TOPT %u\r", static_cast<unsigned>(to.point));
-    body += line;
+    lines += line;
   }
   if (from.point != 0) {
     std::snprintf(line, sizeof line, "\001FMPT %u\r", static_cast<unsigned>(from.point));
-    body += line;
+    lines += line;
   }
   std::snprintf(line, sizeof line, "\001INTL %u:%u/%u %u:%u/%u\r", static_cast<unsigned>(to.zone),
                 static_cast<unsigned>(to.net), static_cast<unsigned>(to.node), static_cast<unsigned>(from.zone),
                 static_cast<unsigned>(from.net), static_cast<unsigned>(from.node));
-  body += line;
+  lines += line;
+  return lines;
+}
+
+std::string buildNetmailBody(const FidoAddress& to, const FidoAddress& from, std::string_view text,
+                             bool killFileSent) {
+  std::string body = addressingKludges(to, from);
   body.append(text);
   if (killFileSent) body += "\001FLAGS KFS";
   body.push_back('\0');

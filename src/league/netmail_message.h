@@ -46,8 +46,12 @@ NetmailHeader decodeNetmailHeader(const std::uint8_t in[kNetmailHeaderSize]);
 // "05 Mar 04  07:08:09": day, month, two-digit year, two blanks, the time.
 std::string netmailDateTime(const std::tm& when);
 
-// TOPT (when the addressee is a point), FMPT (when this BBS is), INTL, the text, the FLAGS KFS
-// line when asked for, and the closing NUL, which is part of the result.
+// The addressing kludge lines: TOPT (when the addressee is a point), FMPT (when this BBS is)
+// and INTL, each ended by a carriage return.
+std::string addressingKludges(const FidoAddress& to, const FidoAddress& from);
+
+// The addressing kludges, the text, the FLAGS KFS line when asked for, and the closing NUL,
+// which is part of the result.
 std::string buildNetmailBody(const FidoAddress& to, const FidoAddress& from, std::string_view text,
                              bool killFileSent);
 

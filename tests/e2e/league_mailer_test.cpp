@@ -4,7 +4,8 @@
 // 2 and 3, MAINTAIN on every BBS, the mailer carries the packets, INBOUND takes them in and
 // forwards, the mailer carries the forwarded ones. Then every BBS holds all players with their
 // wealth, a message from a player on 2 reaches a player on 3, ROUTE on 1 shows the routing times
-// of 2 and 3, and the coordinator's RESET empties the tournament on all three.
+// of 2 and 3, the coordinator's RESET empties the tournament on all three, and the coordinator's
+// SENDALL reaches the netmail areas of both members.
 //
 // After day one the league moves to signed packets as the guide says (each sysop sends the key
 // the door made, the coordinator names them all in its INTERBBS.CFG and each member pins the
@@ -14,7 +15,9 @@
 //
 // The netmail way: the door writes file-attach netmail, crashmail SCAN queues it for binkd,
 // binkd polls, crashmail TOSS takes in the mail packets. The BSO way: the door lists its packets
-// in binkd's flow files itself, and binkd alone carries them.
+// in binkd's flow files itself and packs its netmail into binkd's mail packets (with each
+// member's packet password), binkd alone carries them, and the members' crashmail TOSS reads
+// the sysop's message from them.
 //
 // binkd exits 0 even when its peer is down, so every pass is checked by the files: the queues
 // empty, the packets in the inbound directories. Every server runs under a time-out and is
@@ -48,6 +51,7 @@
 #include "league/routing_record.h"
 #include "platform/archive.h"
 #include "platform/archive_maker.h"
+#include "e2e/sysop_broadcast.h"
 #include "players/player_record.h"
 #include "screens/shown_text.h"
 
@@ -61,10 +65,18 @@ constexpr int kServerSeconds = 240;
 // One mailer or tosser run.
 constexpr int kToolSeconds = 60;
 
-const char* kLeagueFile =
-    "LinkWith 1:100/1\r\nLinkName Hub BBS\r\nLinkNumber 1\r\nLinkHost 2 3\r\n"
-    "LinkWith 1:100/2\r\nLinkName Second BBS\r\nLinkNumber 2\r\n"
-    "LinkWith 1:100/3\r\nLinkName Third BBS\r\nLinkNumber 3\r\n";
+// The league file; binkd alone adds the packet passwords of members 2 and 3, which their
+// tossers expect on the packets of the coordinator's broadcast.
+std::string leagueFile(bool packetPasswords) {
+  return std::string("LinkWith 1:100/1\r\nLinkName Hub BBS\r\nLinkNumber 1\r\nLinkHost 2 3\r\n") +
+         "LinkWith 1:100/2\r\nLinkName Second BBS\r\nLinkNumber 2\r\n" +
+         (packetPasswords ? "LinkPacketPassword PASS2\r\n" : "") +
+         "LinkWith 1:100/3\r\nLinkName Third BBS\r\nLinkNumber 3\r\n" +
+         (packetPasswords ? "LinkPacketPassword PASS3\r\n" : "");
+}
+std::string packetPassword(bool packetPasswords, int number) {
+  return packetPasswords && number != 1 ? "PASS" + std::to_string(number) : "";
+}
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -204,7 +216,8 @@ class LeagueMailer : public testing::Test {
                        "\r\nLENGTH 30\r\nMaxGames 5\r\nCrash No\r\nHold No\r\nEraseOnSend Yes\r\n";
     if (way_ == Way::BsoWithBinkdAlone) door += "BSOOutbound " + bbs.outbound() + "\r\n";
     bbs.dir.write("ZAB_KS.CFG", door);
-    bbs.dir.write("INTERBBS.CFG", kLeagueFile);
+    const bool passwords = way_ == Way::BsoWithBinkdAlone;
+    bbs.dir.write("INTERBBS.CFG", leagueFile(passwords));
     bbs.dir.write("ZAB_KS_D.DAT", todayDateLine());  // today's maintenance comes from the script below
 
     std::string binkd = "domain fidonet " + bbs.outbound() + " 1\naddress " + bbs.address +
@@ -222,10 +235,11 @@ class LeagueMailer : public testing::Test {
                         "dupes\" 200\nDUPEMODE BAD\nDEFAULTZONE 1\nINBOUND \"" + bbs.inbound() + "\"\nOUTBOUND \"" +
                         bbs.outbound() + "\"\nTEMPDIR \"" + mail + "tmp\"\nCREATEPKTDIR \"" + mail +
                         "tmp\"\nPACKETDIR \"" + mail + "pkt\"\nSTATSFILE \"" + mail +
-                        "stats\"\nFORCEINTL\nFILEATTACH \"1:100/*.*\"\nAKA " + aka + "\nDOMAIN \"fidonet\"\n";
+                        "stats\"\nFORCEINTL\nALLOWKILLSENT\nFILEATTACH \"1:100/*.*\"\nAKA " + aka + "\nDOMAIN \"fidonet\"\n";
     for (const auto& other : bbs_)
       if (other->number != bbs.number)
-        prefs += "NODE " + other->address + ".0 \"\" \"\"\nROUTE \"" + other->address + ".0\" \"" + other->address +
+        prefs += "NODE " + other->address + ".0 \"\" \"" +
+                 (other->number == 1 ? packetPassword(passwords, bbs.number) : "") + "\"\nROUTE \"" + other->address + ".0\" \"" + other->address +
                  ".0\" " + aka + "\n";
     prefs += "NETMAIL \"NETMAIL\" " + aka + " MSG \"" + bbs.netmail() + "\"\nAREA \"BAD\" " + aka + " MSG \"" + mail +
              "bad\"\n";
@@ -257,7 +271,14 @@ class LeagueMailer : public testing::Test {
   // every queue empty, nothing half received.
   void mailerPass() {
     if (way_ == Way::NetmailWithCrashmail) {
-      for (const auto& b : bbs_) ASSERT_EQ(tool("crashmail SCAN SETTINGS " + b->mail() + "crashmail.prefs", *b), 0);
+      for (const auto& b : bbs_) {
+        ASSERT_EQ(tool("crashmail SCAN SETTINGS " + b->mail() + "crashmail.prefs", *b), 0);
+        // The door marks its netmail kill/sent (EraseOnSend) and ALLOWKILLSENT lets crashmail
+        // honour it: none of this BBS's own messages stays behind flagged Sent.
+        for (const StoredNetmail& m : storedNetmails(b->netmail()))
+          EXPECT_FALSE(m.header.origNode == b->number && m.header.origNet == 100)
+              << "BBS " << b->number << " kept its own " << m.header.subject;
+      }
     }
     for (const auto& b : bbs_) tool("binkd -p " + b->mail() + "binkd.cfg", *b);  // its exit code says nothing
     for (const auto& b : bbs_) {
@@ -355,7 +376,7 @@ class LeagueMailer : public testing::Test {
   // The guide's steps: the coordinator names every member's key beside its link lines and pins
   // its own; each member pins the coordinator's. One day later every member holds the keys.
   void moveToSignedPackets() {
-    std::string file = kLeagueFile;
+    std::string file = leagueFile(way_ == Way::BsoWithBinkdAlone);
     for (int n = 1; n <= kBbsCount; ++n) {
       const std::string number = "LinkNumber " + std::to_string(n) + "\r\n";
       file.insert(file.find(number) + number.size(), "LinkKey " + keyOf(n) + "\r\n");
@@ -544,6 +565,32 @@ class LeagueMailer : public testing::Test {
     EXPECT_EQ(run(2, "INBOUND"), 0);
     EXPECT_TRUE(bbs(2).dir.exists("PLAYER.DAT"));
     EXPECT_NE(bbs(2).dir.read("ZAB1.LOG").find("refused (maker BBS 1, last hop BBS 1): it is not newer"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(broadcastFromTheCoordinator());
+  }
+
+  // The coordinator's broadcast reaches both members, through the mailer their tosser puts it
+  // into their netmail area: with binkd alone it travels in the packets the door wrote.
+  void broadcastFromTheCoordinator() {
+    const std::vector<std::string> lines = {"Welcome to the second week.", "The caf\x82 is open."};
+    ASSERT_NO_FATAL_FAILURE(typeSysopBroadcast(bbs(1).dir.path, "League news", lines[0] + "\r" + lines[1]));
+    ASSERT_NO_FATAL_FAILURE(mailerPass());
+    if (way_ == Way::BsoWithBinkdAlone) {
+      for (int n = 2; n <= kBbsCount; ++n)
+        ASSERT_EQ(tool("crashmail TOSS SETTINGS " + bbs(n).mail() + "crashmail.prefs", bbs(n)), 0);
+    }
+    for (int n = 2; n <= kBbsCount; ++n) {
+      SCOPED_TRACE("BBS " + std::to_string(n));
+      int found = 0;
+      for (const StoredNetmail& m : storedNetmails(bbs(n).netmail())) {
+        if (m.header.subject != "League news") continue;
+        ++found;
+        EXPECT_EQ(m.header.fromName, "Sysop");
+        EXPECT_EQ(m.header.origNode, 1);
+        EXPECT_EQ(m.header.destNode, n);
+        for (const std::string& line : lines) EXPECT_NE(m.body.find(line + "\r"), std::string::npos) << m.body;
+      }
+      EXPECT_EQ(found, 1) << readAll(bbs(n).mail() + "crashmail.log");
+    }
   }
 
   void TearDown() override { servers_.clear(); }

@@ -208,7 +208,7 @@ TEST_F(Netmail, ChecksBeforeWritingAnything) {
 }
 
 TEST_F(Netmail, SendsToEveryMemberButTheExcludedOneAndStopsAtTheFirstFailure) {
-  info.nodes = {{"1:1/1", 1, "One", true, ""}, {"1:1/2", 2, "Two", true, ""}, {"1:1/3", 3, "Three", false, ""}};
+  info.nodes = {{"1:1/1", 1, "One", true, "", ""}, {"1:1/2", 2, "Two", true, "", ""}, {"1:1/3", 3, "Three", false, "", ""}};
   ASSERT_EQ(league::sendToAllNodes(&info, "Text", 4, 2), league::kLeagueSuccess);
   EXPECT_TRUE(fs::exists(netmail + "2.msg"));
   EXPECT_TRUE(fs::exists(netmail + "3.msg"));

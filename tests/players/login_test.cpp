@@ -97,8 +97,8 @@ class Login : public ::testing::Test {
   static void joinLeague(std::int16_t own) {
     league::ownNumber = own;
     doorSettings.leagueId = "001";
-    league::leagueInfo.nodes = {LeagueNode{"1:100/1", 1, "Home BBS", false, ""},
-                                LeagueNode{"1:100/2", 2, "Far Away BBS", true, ""}};
+    league::leagueInfo.nodes = {LeagueNode{"1:100/1", 1, "Home BBS", false, "", ""},
+                                LeagueNode{"1:100/2", 2, "Far Away BBS", true, "", ""}};
   }
   static void callerIs(const std::string& name) { od::od_control.userName = name; }
 };
