@@ -35,14 +35,6 @@ bool emulatorInstalled() {
   return std::system("node --version >/dev/null 2>&1") == 0 && fs::exists(kEmulator + "/node_modules/@xterm/headless");
 }
 
-// The code point of one UTF-8 character.
-unsigned codePoint(const std::string& utf8) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  if (utf8.size() == 1) return b(0);
-  if (utf8.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-}
-
 // One line of the checkpoints file: offset, cursor, then every cell.
 std::string checkpoint(std::size_t offset) {
   const od::kit::ScreenModel& m = od::kit::screen();
@@ -50,7 +42,7 @@ std::string checkpoint(std::size_t offset) {
   for (int r = 1; r <= od::kit::kScreenRows; ++r)
     for (int c = 1; c <= od::kit::kScreenColumns; ++c) {
       const unsigned char ch = m.ch(r, c);
-      const unsigned shown = ch == 0 || ch == 0xFF ? ' ' : codePoint(od::kit::cp437ToUtf8(ch));
+      const unsigned shown = ch == 0 || ch == 0xFF ? ' ' : static_cast<unsigned>(od::kit::cp437Unicode(ch));
       line += " " + std::to_string(shown) + ":" + std::to_string(m.attr(r, c));
     }
   return line + "\n";
