@@ -71,11 +71,14 @@ class ReportReader {
 int awaitColumn(Terminal& terminal, ReportReader& reader) {
   const std::int64_t deadline = platform::clock().nowMilliseconds() + kProbeWaitMs;
   for (;;) {
-    const std::int64_t left = deadline - platform::clock().nowMilliseconds();
-    if (left <= 0) return 0;
+    // What has arrived by the deadline still counts: the last read does not wait.
+    const std::int64_t left = std::max<std::int64_t>(deadline - platform::clock().nowMilliseconds(), 0);
     const int byte = readByteOnClock(terminal, static_cast<int>(left));
     if (byte == kReadHangUp) return 0;  // the next read of a key finds the line dropped too
-    if (byte == kReadTimeout) continue;
+    if (byte == kReadTimeout) {
+      if (left == 0) return 0;
+      continue;
+    }
     if (reader.feed(static_cast<unsigned char>(byte))) return reader.column();
   }
 }
