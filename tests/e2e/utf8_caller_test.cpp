@@ -1,16 +1,19 @@
 // A caller on a UTF-8 terminal through the built program, over the BBS's socket: the door finds
 // out the terminal's encoding by asking it, takes "José" as the handle and "Grüße" in a message
 // as the code-page-437 bytes every file holds, and a caller on a CP437 terminal, and the
-// standings web page, then show them as they were typed.
+// standings web page, then show them as they were typed. And a real terminal (tmux) asked the
+// same way: found out as UTF-8, it draws the door's boxes and suits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
+#include "e2e/tmux_session.h"
 
 namespace {
 
@@ -78,4 +81,39 @@ TEST(Utf8Caller, EnrolsAsJoseAndWritesInCodePage437ForEveryoneElse) {
     EXPECT_EQ(bulletins.wait(), 0);
   }
   EXPECT_NE(dir.read("TOP15.HTM").find("<td>Jos\xC3\xA9</td>"), std::string::npos) << dir.read("TOP15.HTM");
+}
+
+TEST(Utf8Caller, ARealUtf8TerminalIsFoundOutAndShowsTheGlyphs) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  DoorDir dir;
+  namespace fs = std::filesystem;
+  fs::copy_file(KESTROVA_BINARY, dir.path + "ZAB_KS");
+  for (const char* lib : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
+    fs::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + lib, dir.path + lib);
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\n");
+  // The BBS hands the caller on standard input and output (DOOR32.SYS line 1: 0), an ANSI one.
+  dir.write("door32.sys", "0\n0\n38400\nSome BBS 1.0\n1\nJose Diaz\nJose Diaz\n100\n60\n1\n1\n");
+  {
+    TmuxSession terminal(dir.path, "./ZAB_KS -D door32.sys -N 1");
+    ASSERT_TRUE(terminal.waitFor("Would you like to join the Tournament")) << terminal.screen();
+    EXPECT_NE(terminal.screen().find("\u250C\u2500\u2500\u2500"), std::string::npos) << terminal.screen();
+    EXPECT_NE(terminal.screen().find("\u2665 \u2660 \u2666"), std::string::npos) << terminal.screen();
+    terminal.type("Y");
+    ASSERT_TRUE(terminal.waitFor("Please enter the handle")) << terminal.screen();
+    terminal.type("Jos\xC3\xA9");
+    ASSERT_TRUE(terminal.waitFor("use: Jos\xC3\xA9")) << terminal.screen();
+    terminal.press("Enter");
+    ASSERT_TRUE(terminal.waitFor("read the instructions")) << terminal.screen();
+    terminal.type("N");
+    ASSERT_TRUE(terminal.waitFor("Which:")) << terminal.screen();
+    terminal.type("Q");
+    ASSERT_TRUE(terminal.waitFor("Press any key")) << terminal.screen();
+    terminal.type(" ");
+    ASSERT_TRUE(terminal.waitFor("[ended 0]")) << terminal.screen();
+  }
+  EXPECT_NE(dir.read("ZAB1.LOG").find("Encoding UTF-8: the terminal moved 1 column"), std::string::npos)
+      << dir.read("ZAB1.LOG");
+  const std::vector<PlayerRecord> players = storedPlayers(dir);
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_STREQ(players[0].handle, "Jos\x82");
 }
