@@ -45,7 +45,6 @@ InputState g_input;
 
 std::int64_t nowMs() { return platform::clock().nowMilliseconds(); }
 
-
 // One byte from the line into the decoders: in a UTF-8 session a character becomes its code
 // page 437 byte before the escape sequences are looked at (none of their bytes is past ASCII).
 void feedLineByte(unsigned char byte, std::vector<int>& got) {
