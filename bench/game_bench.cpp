@@ -1,6 +1,7 @@
 // Bytes the caller is sent for the game screen: the full board dealt and redrawn, one card
 // moved, a run moved, a card going home by itself, and a whole solved game, for ANSI and
-// AVATAR callers.
+// AVATAR callers, and for ANSI callers whose terminal shows UTF-8 (each card suit and box line
+// three bytes there).
 //
 // Each figure stands beside its lower bound, "floor_cells": the number of screen cells whose
 // look the step changes on the caller's screen (glyph or colour; blanks count as alike when
@@ -33,7 +34,9 @@
 
 namespace {
 
-CallerOptions caller(const benchmark::State& state) { return CallerOptions{.ansi = true, .avatar = state.range(0) != 0}; }
+CallerOptions caller(const benchmark::State& state) {
+  return CallerOptions{.ansi = true, .avatar = state.range(0) != 0, .utf8 = state.range(1) != 0};
+}
 
 // Every cell of the screen that is not blank on black.
 int visibleCells() {
@@ -147,17 +150,21 @@ void BM_SolvedGame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullBoardDraw)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
-BENCHMARK(BM_SingleCardMove)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
-BENCHMARK(BM_RunMove)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
-BENCHMARK(BM_AutomaticMoveHome)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
-BENCHMARK(BM_SolvedGame)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(1);
+// ANSI, AVATAR, and ANSI in UTF-8.
+void callers(benchmark::internal::Benchmark* b) { b->ArgNames({"avatar", "utf8"})->Args({0, 0})->Args({1, 0})->Args({0, 1}); }
+
+BENCHMARK(BM_FullBoardDraw)->Apply(callers)->Iterations(3);
+BENCHMARK(BM_SingleCardMove)->Apply(callers)->Iterations(3);
+BENCHMARK(BM_RunMove)->Apply(callers)->Iterations(3);
+BENCHMARK(BM_AutomaticMoveHome)->Apply(callers)->Iterations(3);
+BENCHMARK(BM_SolvedGame)->Apply(callers)->Iterations(1);
 
 int main(int argc, char** argv) {
   std::printf(
       "floor_cells: lower bound of the bytes a step needs, the screen cells whose look it changes\n"
       "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n"
-      "floor_bytes: those cells plus the shortest cursor move to each run of them and each colour change.\n");
+      "floor_bytes: those cells plus the shortest cursor move to each run of them and each colour change.\n"
+      "utf8: the caller's terminal shows UTF-8; the floors still count one byte for each cell.\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "common/config_text.h"
 #include "common/settings.h"
 
 namespace door {
@@ -67,6 +68,14 @@ ConfigItem bsoItem() {
   return item;
 }
 
+// The caller's terminal's encoding, as the kit reads the Encoding keyword; Auto asks the terminal.
+ConfigItem encodingItem() {
+  ConfigItem item{'C', "Caller Encoding: ", ItemKind::Choice};
+  item.text = &ConfigValues::encoding;
+  item.choices = {"Auto", "CP437", "UTF8"};
+  return item;
+}
+
 }  // namespace
 
 const std::vector<ConfigItem>& mainMenuItems() {
@@ -77,6 +86,7 @@ const std::vector<ConfigItem>& mainMenuItems() {
   static const std::vector<ConfigItem> items = {
       textItem('A', "SysOp Name: ", &V::sysopName, "`bright cyan`Enter the SysOp Name: `bright white`", 80),
       textItem('B', "BBS Name: ", &V::bbsName, "`bright cyan`Enter the BBS Name: `bright white`", 80),
+      encodingItem(),
       directoryItem('D', "Dropfile Directory: ", &V::dropFileDir,
                     "`bright cyan`Enter the Directory to your drop files: `bright white`", 128, 129),
       toggleItem('E', "Use Logging: ", &V::useLogging),
@@ -134,9 +144,17 @@ TypedAnswer acceptTypedAnswer(const ConfigItem& item, const std::string& typed, 
       return {true, std::to_string(number), ""};
     }
     case ItemKind::Toggle:
+    case ItemKind::Choice:
       break;
   }
   return refused("This item is switched, not typed.");
+}
+
+std::string nextChoice(const ConfigItem& item, const std::string& current) {
+  if (item.choices.empty()) return current;
+  for (std::size_t i = 0; i < item.choices.size(); ++i)
+    if (config::equalsNoCase(item.choices[i], current)) return item.choices[(i + 1) % item.choices.size()];
+  return item.choices.front();
 }
 
 }  // namespace door

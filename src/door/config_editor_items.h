@@ -11,6 +11,7 @@
 //   are refused (for an item that may be empty, they empty it), and so is a path with no room
 //   left for the '/' within the item's limit.
 // - A number must lie in the item's range; it is stored without leading zeros.
+// A choice is not typed: each press steps to the next of its values.
 #pragma once
 
 #include <string>
@@ -20,22 +21,23 @@
 
 namespace door {
 
-enum class ItemKind { Text, Directory, Number, Toggle };
+enum class ItemKind { Text, Directory, Number, Toggle, Choice };
 
 struct ConfigItem {
   char letter;
   const char* label;                      // shown on the menu before the value
   ItemKind kind;
-  std::string ConfigValues::*text = nullptr;  // Text, Directory, Number
+  std::string ConfigValues::*text = nullptr;  // Text, Directory, Number, Choice
   bool ConfigValues::*flag = nullptr;         // Toggle
   const char* prompt = "";                // the question, with its colour codes
   int inputLength = 0;                    // characters the sysop may type
   int storedLength = 0;                   // Directory: longest value with its closing '/'
   bool mayBeEmpty = false;                // Directory: blanks alone empty it (the setting is off)
   int lowest = 0, highest = 0;            // Number: the accepted range
+  std::vector<std::string> choices = {};  // Choice: its values in the order a press steps through
 };
 
-// Items A, B, D to L, in menu order.
+// Items A to L, in menu order.
 const std::vector<ConfigItem>& mainMenuItems();
 // Items A to D of the netmail sub-menu.
 const std::vector<ConfigItem>& netmailMenuItems();
@@ -48,5 +50,9 @@ struct TypedAnswer {
   std::string refusal;
 };
 TypedAnswer acceptTypedAnswer(const ConfigItem& item, const std::string& typed, const std::string& old);
+
+// The value a press of a choice item gives: the one after the current value (case ignored),
+// round to the first; a value that is none of them (written by hand) goes to the first too.
+std::string nextChoice(const ConfigItem& item, const std::string& current);
 
 }  // namespace door

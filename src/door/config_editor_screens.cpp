@@ -122,6 +122,7 @@ void askTypedValue(const ConfigItem& item, ConfigValues& values) {
 
 void changeItem(const ConfigItem& item, ConfigValues& values) {
   if (item.kind == ItemKind::Toggle) values.*item.flag = !(values.*item.flag);
+  else if (item.kind == ItemKind::Choice) values.*item.text = nextChoice(item, values.*item.text);
   else askTypedValue(item, values);
 }
 

@@ -22,6 +22,7 @@ constexpr TextKeyword kTextKeywords[] = {
     {"League", &ConfigValues::leagueId},       {"ThisBBSAddress", &ConfigValues::netmailAddress},
     {"NetMailDir", &ConfigValues::netmailDir}, {"InboundDir", &ConfigValues::inboundDir},
     {"TotalNodes", &ConfigValues::totalNodes}, {"BSOOutbound", &ConfigValues::bsoOutbound},
+    {"Encoding", &ConfigValues::encoding},
 };
 
 std::string_view withoutBlanks(std::string_view text) {
@@ -90,6 +91,7 @@ std::string formatConfigFile(const ConfigValues& values) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (!values.bsoOutbound.empty()) text += "BSOOutbound " + values.bsoOutbound + "\r\n";
+  if (!values.encoding.empty() && !equalsNoCase(values.encoding, "Auto")) text += "Encoding " + values.encoding + "\r\n";
   for (const std::string& line : values.otherLines) text += line + "\r\n";
   return text;
 }

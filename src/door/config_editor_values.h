@@ -7,7 +7,9 @@
 //   SysopName  SystemName  BBSDir  MaxGames  Length  League  ThisBBSAddress  NetMailDir
 //   [;]DisableLogging  Crash  Hold  EraseOnSend  InboundDir  TotalNodes
 //
-// and a fifteenth, BSOOutbound, only while a binkd-style outbound is named.
+// and after them BSOOutbound only while a binkd-style outbound is named, and Encoding only while
+// the callers' encoding is set to anything but Auto (the kit's default), so that a file written
+// before either existed comes back as it was.
 //
 // Reading goes by keyword (ignoring case, the last of a repeated keyword winning), the way the
 // door itself reads the file, so a file that was edited by hand, has comments at the top or
@@ -42,6 +44,7 @@ struct ConfigValues {
   bool hold = false;                                       // Hold
   bool eraseOnSend = true;                                 // EraseOnSend
   std::string bsoOutbound;                                 // BSOOutbound (empty: netmail)
+  std::string encoding = "Auto";                           // Encoding: Auto, CP437 or UTF8
   // Lines of the file that none of the fields above stands for, in their order, without line
   // ends; blank lines are dropped.
   std::vector<std::string> otherLines;
@@ -52,8 +55,8 @@ struct ConfigValues {
 // Crash and Hold are Yes only for the value "Yes", EraseOnSend is No only for "No" (any case).
 ConfigValues readConfigValues(std::string_view text);
 
-// The whole file for these values: the fourteen lines (fifteen with a BSO outbound), then
-// otherLines, each ending in CR LF.
+// The whole file for these values: the fourteen lines (and the BSO outbound and the encoding
+// when set), then otherLines, each ending in CR LF.
 std::string formatConfigFile(const ConfigValues& values);
 
 }  // namespace door

@@ -37,6 +37,8 @@ void runStartUp() {
 
   od::od_init();
   od::od_control.logFile = logFileName(od::od_control.node);
+  // A caller's log says which encoding their terminal got and why (batch runs have no caller).
+  if (g_servingCaller) od::od_log_write(od::od_control.encodingNote.c_str());
 
   od::od_control.ripClearScreen = false;
   setStatusLineAndBoxes();

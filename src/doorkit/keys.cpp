@@ -16,7 +16,9 @@
 #include <deque>
 #include <vector>
 
+#include "doorkit/terminal/key_codes.h"
 #include "doorkit/terminal/key_decoder.h"
+#include "doorkit/terminal/utf8_key_decoder.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
@@ -33,6 +35,7 @@ constexpr std::int64_t kSliceMs = 1000;
 
 struct InputState {
   std::deque<int> keys;
+  Utf8KeyDecoder utf8;  // first, in a UTF-8 session: characters to code page 437
   KeyDecoder decoder;
   std::int64_t callStartMs = 0;
   std::int64_t idleSinceMs = 0;
@@ -42,18 +45,35 @@ InputState g_input;
 
 std::int64_t nowMs() { return platform::clock().nowMilliseconds(); }
 
-int readByteOnClock(Terminal& terminal, int timeoutMs) {
-  std::int64_t start = nowMs();
-  int byte = terminal.readByte(timeoutMs);
-  if (byte == kReadTimeout && timeoutMs > 0 && !carrierLost()) {
-    std::int64_t waited = nowMs() - start;
-    if (waited < timeoutMs) platform::clock().sleepMs(static_cast<int>(timeoutMs - waited));
+// One byte from the line into the decoders: in a UTF-8 session a character becomes its code
+// page 437 byte before the escape sequences are looked at (none of their bytes is past ASCII).
+void feedLineByte(unsigned char byte, std::vector<int>& got) {
+  if (!od_control.utf8) {
+    g_input.decoder.feed(byte, got);
+    return;
   }
-  return byte;
+  std::vector<int> characters;
+  g_input.utf8.feed(byte, characters);
+  for (int c : characters) {
+    if (c == KeyOutsideCodePage) {
+      g_input.decoder.flush(got);  // like a control byte, it ends an unfinished sequence
+      got.push_back(c);
+    } else {
+      g_input.decoder.feed(static_cast<unsigned char>(c), got);
+    }
+  }
 }
 
-// Reads what the terminal has within timeoutMs into the key buffer; an ESC waits briefly for
-// the rest of its sequence.
+void keepKeys(const std::vector<int>& got) {
+  for (int key : got) {
+    if (key == 0) continue;  // NUL is never a key: 0 means "no key"
+    g_input.keys.push_back(key == '\n' ? '\r' : key);
+  }
+  if (!got.empty()) g_input.idleSinceMs = nowMs();
+}
+
+// Reads what the terminal has within timeoutMs into the key buffer; an ESC, and the first
+// byte of a UTF-8 character, wait briefly for the rest.
 void pump(int timeoutMs) {
   Terminal* terminal = currentTerminal();
   if (!terminal) return;
@@ -69,15 +89,11 @@ void pump(int timeoutMs) {
       g_input.decoder.flush(got);
       break;
     }
-    g_input.decoder.feed(static_cast<unsigned char>(byte), got);
-    if (!g_input.decoder.pending()) break;
+    feedLineByte(static_cast<unsigned char>(byte), got);
+    if (!g_input.decoder.pending() && !g_input.utf8.pending()) break;
     byte = readByteOnClock(*terminal, kEscapeWaitMs);
   }
-  for (int key : got) {
-    if (key == 0) continue;  // NUL is never a key: 0 means "no key"
-    g_input.keys.push_back(key == '\n' ? '\r' : key);
-  }
-  if (!got.empty()) g_input.idleSinceMs = nowMs();
+  keepKeys(got);
 }
 
 // Ends the call when the caller has been idle too long or has no time left.
@@ -147,6 +163,22 @@ void startInput() {
 
 void resetInput() { g_input = InputState{}; }
 
+int readByteOnClock(Terminal& terminal, int timeoutMs) {
+  std::int64_t start = nowMs();
+  int byte = terminal.readByte(timeoutMs);
+  if (byte == kReadTimeout && timeoutMs > 0 && !carrierLost()) {
+    std::int64_t waited = nowMs() - start;
+    if (waited < timeoutMs) platform::clock().sleepMs(static_cast<int>(timeoutMs - waited));
+  }
+  return byte;
+}
+
+void typedMeanwhile(std::string_view bytes) {
+  std::vector<int> got;
+  for (unsigned char b : bytes) feedLineByte(b, got);
+  keepKeys(got);
+}
+
 }  // namespace kit
 
 int od_get_key(bool wait) { return kit::nextKey(wait); }
@@ -186,6 +218,7 @@ void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned ch
 
 void od_clear_keybuffer() {
   kit::g_input.keys.clear();
+  kit::g_input.utf8.reset();
   kit::g_input.decoder.reset();
   if (kit::Terminal* terminal = kit::currentTerminal()) terminal->discardInput();
 }

@@ -2,7 +2,11 @@
 // decoder, and the time limits checked while the door waits for a key.
 #pragma once
 
+#include <string_view>
+
 namespace od::kit {
+
+class Terminal;
 
 // How long the rest of a cursor-key sequence may take after its ESC before the ESC counts as
 // the Escape key on its own.
@@ -15,5 +19,11 @@ constexpr int kEscapeWaitMs = 250;
 void startInput();
 // Back to no session: empty buffers.
 void resetInput();
+// One byte from the terminal within timeoutMs, the wait measured on platform::clock(): a
+// terminal that comes back early with nothing has the rest of the wait passed on the clock.
+int readByteOnClock(Terminal& terminal, int timeoutMs);
+// Bytes the caller typed while the kit read the line for something else (the answers to the
+// encoding probe): they become keys now, decoded in the session's encoding.
+void typedMeanwhile(std::string_view bytes);
 
 }  // namespace od::kit

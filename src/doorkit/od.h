@@ -5,7 +5,9 @@
 // the caller's terminal (ANSI, AVATAR or plain text), and one terminal backend (stdio, socket,
 // local console or an in-memory terminal for tests; doorkit/terminal/terminal.h).
 //
-// Rows and columns count from 1. Text is code page 437. Back-quoted colour names inside the
+// Rows and columns count from 1. Text is code page 437, in the model, in every file and in the
+// keys the program gets; a caller whose terminal shows UTF-8 is sent each character as its
+// Unicode character and types UTF-8, which the kit turns into code page 437. Back-quoted colour names inside the
 // text given to _od_printf ("`bright cyan`", "`white on blue`", "``") change the colour.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "doorkit/session/cmdline.h"
 #include "doorkit/session/config_file.h"
 #include "doorkit/session/dropfile.h"
+#include "doorkit/encoding_choice.h"
 #include "doorkit/keys.h"
 #include "doorkit/od.h"
 #include "doorkit/screen/screen_model.h"
@@ -26,6 +27,7 @@
 #include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
 #include "platform/hangup_signals.h"
+#include "platform/locale.h"
 #include "platform/paths.h"
 
 namespace od {
@@ -159,6 +161,7 @@ void od_parse_cmd_line(const std::vector<std::string>& args) {
   if (!line.dropPath.empty()) od_control.dropPath = line.dropPath;
   if (!line.doorDir.empty()) od_control.doorDir = line.doorDir;
   if (line.socketHandle >= 0) od_control.socketHandle = line.socketHandle;
+  if (line.encoding != Encoding::Auto) od_control.encodingOption = line.encoding;
 }
 
 void od_init() {
@@ -178,13 +181,29 @@ void od_init() {
   if (!od_control.forceLocal && od_control.socketHandle >= 0 && !kit::isSocket(od_control.socketHandle))
     kit::failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
 
+  // A console the kit opens itself shows what its locale says; one a test installed is taken
+  // as a code-page-437 console.
+  bool consoleUtf8 = false;
   if (!kit::currentTerminal()) {
     std::unique_ptr<kit::Terminal> terminal =
         od_control.forceLocal ? kit::backend_local() : kit::openCallerTerminal(dropSocket);
+    consoleUtf8 = od_control.forceLocal && platform::localeIsUtf8();
     platform::installHangUpSignals(kit::noteCarrierLost);
     kit::setTerminal(std::move(terminal));
   }
   kit::startInput();
+
+  kit::EncodingSources sources;
+  sources.option = od_control.encodingOption;
+  sources.setting = od_control.encodingSetting;
+  sources.localConsole = od_control.forceLocal;
+  sources.consoleUtf8 = consoleUtf8;
+  sources.ansi = od_control.ansi || od_control.avatar || od_control.rip;
+  std::string typed;
+  const kit::EncodingChoice choice = kit::chooseEncoding(sources, *kit::currentTerminal(), typed);
+  od_control.utf8 = choice.utf8;
+  od_control.encodingNote = choice.note;
+  kit::typedMeanwhile(typed);
   od_clr_scr();
 }
 

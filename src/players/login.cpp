@@ -30,6 +30,10 @@ namespace {
 using screens::displayable;
 
 constexpr int kHandleLength = 20;
+// The characters a handle may hold: code page 437 from the blank up, so that letters past ASCII
+// (é, ü, ñ, typed as such by CP437 and UTF-8 callers alike) belong in names; 255 would show as a
+// blank.
+constexpr unsigned char kHandleLowest = 32, kHandleHighest = 254;
 constexpr const char* kJoinQuestion =
     "`cyan`Would you like to join the Tournament (`bright cyan`Y`cyan`/`bright cyan`n`cyan`)? : `bright yellow`";
 constexpr const char* kInstructionsQuestion =
@@ -153,7 +157,7 @@ void askHandle(bool boxed, char handle[kHandleLength + 1]) {
     } else {
       od::_od_printf("\n\r`cyan`Please enter the handle you want to use: `bright cyan`");
     }
-    od::od_input_str(handle, kHandleLength, 32, 127);
+    od::od_input_str(handle, kHandleLength, kHandleLowest, kHandleHighest);
   } while (checkHandle(handle) != 0);
 }
 

@@ -36,7 +36,7 @@ std::string htmlText(const std::string& cp437) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
-      default: out += od::kit::cp437ToUtf8(static_cast<unsigned char>(c));
+      default: out += od::kit::cp437GlyphUtf8(static_cast<unsigned char>(c));
     }
   }
   return out;

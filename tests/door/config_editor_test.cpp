@@ -56,6 +56,7 @@ TEST_F(ConfigEditor, WithoutAFileTheMenusShowTheDefaults) {
   const char* const rows[] = {
       "  [A] SysOp Name:                   No Name",
       "  [B] BBS Name:                     No Board",
+      "  [C] Caller Encoding:              Auto",
       "  [D] Dropfile Directory:           /bbs/",
       "  [E] Use Logging:                  Yes",
       "  [F] Total Nodes:                  1",
@@ -69,7 +70,7 @@ TEST_F(ConfigEditor, WithoutAFileTheMenusShowTheDefaults) {
       "  [Q] Quit Configuration",
       "Press the key corresponding to the option of your choice:",
   };
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(door.row(4 + i), rows[i]);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(door.row(4 + i), rows[i]);
   EXPECT_EQ(door.attr(4, 40), 0x0B) << "values in bright cyan";
   EXPECT_FALSE(exists()) << "looking is not saving";
 }
@@ -101,6 +102,7 @@ TEST_F(ConfigEditor, EveryItemTypedAndToggledIsWrittenInTheFixedOrder) {
   door.writeFile("ZAB_KS.CFG", kSampleFile);
   EXPECT_EQ(edit("aAnn Sysop\r"
                  "b  Ann's BBS \r"
+                 "cC"         // Auto, CP437, UTF8
                  "D/sbbs/node1\r"
                  "E"
                  "Fx4\r"      // not a digit: not taken
@@ -116,10 +118,13 @@ TEST_F(ConfigEditor, EveryItemTypedAndToggledIsWrittenInTheFixedOrder) {
   EXPECT_EQ(file(),
             "SysopName Ann Sysop\r\nSystemName Ann's BBS\r\nBBSDir /sbbs/node1/\r\nMaxGames 12\r\nLength 60\r\n"
             "League ABC\r\nThisBBSAddress 2:250/10.1\r\nNetMailDir /ftn/net/\r\nDisableLogging\r\nCrash Yes\r\n"
-            "Hold Yes\r\nEraseOnSend No\r\nInboundDir /ftn/in/\r\nTotalNodes 4\r\nBSOOutbound /ftn/outbound/\r\n");
-  // Blanks alone turn the binkd outbound off again: the line goes.
-  EXPECT_EQ(edit("MD \rQqy"), -1);
+            "Hold Yes\r\nEraseOnSend No\r\nInboundDir /ftn/in/\r\nTotalNodes 4\r\nBSOOutbound /ftn/outbound/\r\n"
+            "Encoding UTF8\r\n");
+  // Blanks alone turn the binkd outbound off again, and the encoding back at Auto is the kit's
+  // default: both lines go.
+  EXPECT_EQ(edit("MD \rQCqy"), -1);
   EXPECT_EQ(file().find("BSOOutbound"), std::string::npos);
+  EXPECT_EQ(file().find("Encoding"), std::string::npos);
 }
 
 TEST_F(ConfigEditor, TheInputBoxAndARefusedNumberAskedAgain) {
@@ -144,7 +149,7 @@ TEST_F(ConfigEditor, LongDirectoriesShowCutToFortyButAreWrittenWhole) {
   const std::string longDir = "/srv/ftn/" + std::string(50, 'n') + "/";
   door.writeFile("ZAB_KS.CFG", std::string("NetMailDir ") + longDir + "\n");
   edit("");
-  EXPECT_EQ(door.row(14), "  [L] NetMail Directory (*.MSG):    " + longDir.substr(0, 40));
+  EXPECT_EQ(door.row(15), "  [L] NetMail Directory (*.MSG):    " + longDir.substr(0, 40));
 }
 
 TEST_F(ConfigEditor, LinesWithoutAnItemAreKeptEvenWhenAddedWhileTheEditorRuns) {

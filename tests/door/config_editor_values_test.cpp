@@ -129,12 +129,21 @@ const ConfigItem& mainItem(char letter) {
 TEST(ConfigEditorItems, MenuLettersAndInputLengths) {
   std::string letters;
   for (const ConfigItem& item : door::mainMenuItems()) letters += item.letter;
-  EXPECT_EQ(letters, "ABDEFGHIJKL");
+  EXPECT_EQ(letters, "ABCDEFGHIJKL");
   struct Length {
     char letter;
     int input;
   } lengths[] = {{'A', 80}, {'B', 80}, {'D', 128}, {'F', 4}, {'G', 4}, {'H', 5}, {'I', 3}, {'J', 23}, {'K', 127}, {'L', 127}};
   for (const Length& l : lengths) EXPECT_EQ(mainItem(l.letter).inputLength, l.input) << l.letter;
+}
+
+TEST(ConfigEditorItems, TheCallersEncodingStepsThroughItsValues) {
+  const ConfigItem& item = mainItem('C');
+  const char* const steps[][2] = {
+      {"Auto", "CP437"}, {"cp437", "UTF8"}, {"UTF8", "Auto"}, {"utf-8", "Auto"}, {"", "Auto"},
+  };
+  for (const auto& step : steps) EXPECT_EQ(door::nextChoice(item, step[0]), step[1]) << step[0];
+  EXPECT_EQ(door::readConfigValues("encoding utf-8\r\n").encoding, "utf-8") << "kept as the file has it";
 }
 
 TEST(ConfigEditorItems, TypedAnswers) {

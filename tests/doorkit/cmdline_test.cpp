@@ -48,6 +48,19 @@ TEST(CommandLine, OptionsInTheirForms) {
   }
 }
 
+TEST(CommandLine, TheCallersEncoding) {
+  using od::Encoding;
+  const struct {
+    std::vector<std::string> args;
+    Encoding encoding;
+  } cases[] = {
+      {{"-E", "UTF8"}, Encoding::Utf8},   {{"-eutf-8"}, Encoding::Utf8}, {{"/E", "cp437"}, Encoding::Cp437},
+      {{"-E", "auto"}, Encoding::Auto},   {{"-E", "latin1"}, Encoding::Auto},  // not an encoding: not taken
+      {{"/EUTF8"}, Encoding::Auto},       // after / only a number is attached
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).encoding, c.encoding) << c.args.front();
+}
+
 TEST(CommandLine, SeparateValueIsConsumedOnce) {
   // "-D" takes the next argument even when it looks like a word of the program.
   CommandLine line = parseCommandLine({"-D", "INBOUND", "-N", "2", "OUTBOUND"});

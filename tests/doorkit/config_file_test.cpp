@@ -37,6 +37,26 @@ TEST(ConfigFile, KitKeywordsKeptOthersToCallbackInOrder) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(ConfigFile, TheCallersEncoding) {
+  const struct {
+    const char* text;
+    od::Encoding encoding;
+  } cases[] = {
+      {"Encoding UTF8\n", od::Encoding::Utf8},
+      {"ENCODING cp437\r\n", od::Encoding::Cp437},
+      {"Encoding UTF8\nEncoding Auto\n", od::Encoding::Auto},
+      {"Encoding UTF8\nEncoding latin1\n", od::Encoding::Utf8},  // an unknown value leaves it as it was
+  };
+  for (const auto& c : cases) {
+    od::ODControl control;
+    bool handedOn = false;
+    control.configCallback = [&](const std::string&, const std::string&) { handedOn = true; };
+    applyConfigLines(parseConfigText(c.text), control);
+    EXPECT_EQ(control.encodingSetting, c.encoding) << c.text;
+    EXPECT_FALSE(handedOn) << "the kit's own keyword";
+  }
+}
+
 TEST(ConfigFile, InactivityTimeoutHeldInRange) {
   const std::pair<const char*, int> cases[] = {{"-5", 0}, {"soon", 0}, {"4294967396", INT_MAX}};
   for (const auto& [value, seconds] : cases) {

@@ -1,10 +1,31 @@
-// Code page 437 on a UTF-8 console.
+// The one table of code page 437 and Unicode: the glyphs of every byte, the way back for typed
+// characters, and a stream shown as a BBS terminal shows it.
 #include <gtest/gtest.h>
 
 #include "doorkit/terminal/cp437.h"
 
-TEST(Cp437, UpperHalfAndSuitsAsUtf8) {
-  EXPECT_EQ(od::kit::cp437ToUtf8(std::string_view("\xDA\xC4\xBF\xB3\xBA\xCD")), "┌─┐│║═");
-  EXPECT_EQ(od::kit::cp437ToUtf8(std::string_view("\x03\x04\x05\x06")), "♥♦♣♠");
-  EXPECT_EQ(od::kit::cp437ToUtf8(std::string_view("A\r\n\x1b[0m\xFF")), "A\r\n\x1b[0m\u00A0");
+using od::kit::cp437FromUnicode;
+using od::kit::cp437ToUtf8;
+using od::kit::cp437Unicode;
+
+TEST(Cp437, EveryByteHasItsGlyph) {
+  EXPECT_EQ(cp437ToUtf8(std::string_view("\xDA\xC4\xBF\xB3\xBA\xCD\xB0\xDB\xDF")), "┌─┐│║═░█▀");
+  EXPECT_EQ(cp437ToUtf8(std::string_view("\x01\x02\x03\x04\x05\x06\x0E\x0F\x10\x11\x18\x19\x1A\x1E\x7F")),
+            "☺☻♥♦♣♠♫☼►◄↑↓→▲⌂");
+  EXPECT_EQ(cp437ToUtf8(std::string_view("\x82\x81\xA5\xE1\x9C\xFF")), "éüÑß£\u00A0");
+  // What a terminal acts on passes as it is, escape sequences whole.
+  EXPECT_EQ(cp437ToUtf8(std::string_view("A\r\n\b\t\a\x0C\x1b[0m\0", 12)), std::string("A\r\n\b\t\a\x0C\x1b[0m\0", 12));
+  EXPECT_EQ(od::kit::cp437GlyphUtf8(0x0D), "♪") << "a glyph, where a byte is drawn";
+  EXPECT_EQ(cp437Unicode(0), U' ');
+}
+
+TEST(Cp437, TypedCharactersComeBackToTheirByte) {
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    if (b == 0x7F) continue;
+    EXPECT_EQ(cp437FromUnicode(cp437Unicode(static_cast<unsigned char>(b))), b) << b;
+  }
+  // None for what the code page lacks, for controls, and for the glyphs of the control bytes,
+  // which as keys would be Ctrl keys.
+  for (char32_t c : {U'\u20AC', U'\u011F', U'\U0001F600', U'\u0085', U'\u0000', U'\u007F', U'\u2665', U'\u263A', U'\u2302'})
+    EXPECT_EQ(cp437FromUnicode(c), -1) << static_cast<unsigned>(c);
 }

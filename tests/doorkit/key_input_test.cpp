@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "doorkit/terminal/key_decoder.h"
+#include "doorkit/terminal/utf8_key_decoder.h"
 #include "doorkit/keys.h"
 #include "doorkit/session.h"
 #include "support/door_harness.h"
@@ -183,5 +184,68 @@ TEST(KeyDecoder, SequencesCutAnywhereTypeNothing) {
                                                             : std::vector<int>{};
       EXPECT_EQ(keys, expected) << testing::PrintToString(bytes) << " cut after " << cut;
     }
+  }
+}
+
+// Characters from a UTF-8 terminal, as the decoder hands them on: code page 437 bytes where the
+// code page has the character, KeyOutsideCodePage where it has none, nothing for broken bytes.
+TEST(Utf8KeyDecoder, CharactersBecomeCodePage437) {
+  const int other = od::KeyOutsideCodePage;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<int> keys;
+  } cases[] = {
+      {"ASCII as it is", "Jo\r\x1b", {'J', 'o', '\r', 0x1B}},
+      {"two-byte letters", "Jos\xC3\xA9 \xC3\xBC\xC3\x91", {'J', 'o', 's', 0x82, ' ', 0x81, 0xA5}},
+      {"three-byte box, block and currency", "\xE2\x94\x80\xE2\x96\x88\xE2\x82\xA7", {0xC4, 0xDB, 0x9E}},
+      {"no-break space is 255", "\xC2\xA0", {0xFF}},
+      {"not in the code page", "\xE2\x82\xAC\xC4\x9F\xF0\x9F\x98\x80", {other, other, other}},
+      {"a suit is no Ctrl key", "\xE2\x99\xA5", {other}},
+      {"C1 control", "\xC2\x85", {other}},
+      {"stray continuation bytes", "\x80\xBFx", {'x'}},
+      {"lead byte broken off by ASCII", "\xC3x\xE2\x94y", {'x', 'y'}},
+      {"lead byte broken off by a lead byte", "\xE2\xC3\xA9", {0x82}},
+      {"overlong forms", "\xC0\xAF\xC1\xBF\xE0\x80\xAF\xF0\x80\x80\xAF", {}},
+      {"surrogate", "\xED\xA0\x80", {}},
+      {"past U+10FFFF, and bytes UTF-8 never uses", "\xF4\x90\x80\x80\xF5\xFE\xFF", {}},
+  };
+  for (const auto& c : cases) {
+    od::kit::Utf8KeyDecoder decoder;
+    std::vector<int> keys;
+    for (unsigned char b : c.bytes) decoder.feed(b, keys);
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
+}
+
+// In a UTF-8 session, typed characters reach the prompts as code page 437: a name holds them,
+// a character the code page lacks is refused like any key the prompt does not take (a "press
+// any key" takes it), and a character cut between two reads, however far apart, is the same.
+TEST(KeyInput, Utf8SessionTypesCodePage437) {
+  {
+    DoorHarness door(CallerOptions{.utf8 = true});
+    door.keys("Jos\xC3\xA9\xE2\x82\xAC\xE2\x99\xA5!\r" "\xE2\x82\xAC");
+    char name[32] = {};
+    int anyKey = 0;
+    door.run([&] {
+      od::od_input_str(name, 20, 32, 254);
+      anyKey = od::od_get_key(true);
+    });
+    EXPECT_STREQ(name, "Jos\x82!");
+    EXPECT_EQ(anyKey, od::KeyOutsideCodePage);
+    EXPECT_NE(door.sent().find("Jos\xC3\xA9!"), std::string::npos) << "the echo in UTF-8 too";
+  }
+  {
+    DoorHarness door(CallerOptions{.utf8 = true});
+    auto line = std::make_unique<TimedTerminal>(door.clock());
+    TimedTerminal& timed = *line;
+    od::kit::setTerminal(std::move(line));
+    timed.at(0, "\xC3");
+    timed.at(3000, "\xBC");
+    timed.at(3100, "\xE2\x94");
+    timed.at(9000, "\x80\r");
+    char text[8] = {};
+    door.run([&] { od::od_input_str(text, 7, 32, 254); });
+    EXPECT_STREQ(text, "\x81\xC4");
   }
 }

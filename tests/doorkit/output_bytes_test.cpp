@@ -205,3 +205,45 @@ TEST(OutputBytes, FormattedTextAndItsColourCodes) {
   _od_printf("%s|", longText.c_str());
   EXPECT_EQ(door.row(24), std::string(60, 'x') + "|");
 }
+
+// A UTF-8 caller gets each glyph as its Unicode character, the same for text, repeats, ANSI
+// streams and windows, in every terminal mode; commands and the bytes that act stay as they
+// are, and the model keeps code page 437.
+TEST(OutputBytes, Utf8CallersGetEveryGlyphAsItsCharacter) {
+  const struct {
+    const char* name;
+    CallerOptions caller;
+    std::string clear;  // what the clear screen sends
+  } modes[] = {
+      {"ANSI", CallerOptions{.ansi = true, .utf8 = true}, "\x1b[0m\x1b[2J\x1b[H"},
+      {"AVATAR", CallerOptions{.ansi = true, .avatar = true, .utf8 = true}, "\x0C"},
+      {"plain", CallerOptions{.ansi = false, .utf8 = true}, "\x0C"},
+  };
+  for (const auto& m : modes) {
+    DoorHarness door(m.caller);
+    od_clr_scr();
+    EXPECT_EQ(door.sent(), m.clear) << m.name;
+    door.terminal().clearOutput();
+    od_disp_str("\x01\x03\x04\x05\x06\x0E\x10\x1A\x7F \x82\x81\xA5 \xB0\xB1\xB2\xDB\xDC\xDF \xC9\xCD\xBB\xB3\xC4\r\n");
+    od_repeat('\xCD', 6);
+    const std::string sent = door.sent();
+    const std::string line = "☺♥♦♣♠♫►→⌂ éüÑ ░▒▓█▄▀ ╔═╗│─\r\n";
+    EXPECT_EQ(sent.substr(sent.find("\xE2\x98\xBA")), line + "══════") << m.name << " " << shown(sent);
+    EXPECT_EQ(door.ch(1, 2), 0x03) << m.name;
+    EXPECT_EQ(door.row(2), std::string(6, '\xCD')) << m.name;
+  }
+
+  // ANSI art: its sequences pass whole, its glyphs go out as characters.
+  DoorHarness door(CallerOptions{.ansi = true, .utf8 = true});
+  od_clr_scr();
+  door.terminal().clearOutput();
+  od_disp_emu("\x1b[1;31m\x03\x1b[5C\xDB\x1b", true);
+  od_disp_emu("[0m\xB3\r\n\x07", true);  // a sequence split between two pieces
+  EXPECT_EQ(door.sent(), "\x1b[1;31m♥\x1b[5C█\x1b[0m│\r\n\x07") << shown(door.sent());
+  EXPECT_EQ(door.ch(1, 7), 0xDB);
+  EXPECT_EQ(door.ch(1, 8), 0xB3);
+  // What each cell costs on the line, for the byte counts of benches and bounds.
+  EXPECT_EQ(kit::encoderFor(TerminalMode::Ansi, kit::Charset::Utf8).glyphLength(0xDB), 3u);
+  EXPECT_EQ(kit::encoderFor(TerminalMode::Ansi, kit::Charset::Utf8).glyphLength('x'), 1u);
+  EXPECT_EQ(kit::encoderFor(TerminalMode::Avatar, kit::Charset::Cp437).glyphLength(0xDB), 1u);
+}

@@ -113,6 +113,8 @@ TEST(SendFile, NothingToShowReturnsZero) {
   door.writeFile("LOCKED.ASC", "secret");
   std::filesystem::permissions(door.path("LOCKED.ASC"), std::filesystem::perms::none);
   // Root, and Windows, still read such a file: the case is only there where it is unreadable.
-  if (!std::ifstream(door.path("LOCKED.ASC"))) EXPECT_EQ(od_send_file(door.path("LOCKED.ASC").c_str()), 0);
+  if (!std::ifstream(door.path("LOCKED.ASC"))) {
+    EXPECT_EQ(od_send_file(door.path("LOCKED.ASC").c_str()), 0);
+  }
   EXPECT_EQ(door.sent(), "");
 }

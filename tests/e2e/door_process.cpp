@@ -75,7 +75,8 @@ pid_t startInPty(const std::string& doorDir, std::vector<std::string>& argv, std
 }  // namespace
 
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
-                         std::vector<std::string> env) {
+                         std::vector<std::string> env, AnsweringTerminal terminal)
+    : answers_(terminal) {
   std::vector<std::string> argv{KESTROVA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   if (channel == Channel::WineSocket) {
@@ -170,6 +171,12 @@ bool DoorProcess::readSome(int timeoutMs) {
   ssize_t n = ::read(fd_, buf, sizeof buf);
   if (n <= 0) return false;
   output_.append(buf, static_cast<std::size_t>(n));
+  // The caller's terminal answers the door's questions at once; a few bytes always fit the line.
+  const std::string answers = answers_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  if (!answers.empty()) {
+    const ssize_t written = ::write(writeFd_ >= 0 ? writeFd_ : fd_, answers.data(), answers.size());
+    static_cast<void>(written);
+  }
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_answers.h"
+
 class DoorProcess {
  public:
   // Under Wine (KESTROVA_WINDOWS_BUILD names the Windows build directory): WineLocal is
@@ -19,8 +21,10 @@ class DoorProcess {
   // number is put in place of every "{socket}" in the arguments and in the files written before
   // with writeDoor32.
   // env: NAME=value settings added to the program's environment.
+  // terminal: how the caller's terminal answers the door's cursor-position requests (the door
+  // asks them at the start of an ANSI call to tell UTF-8 terminals from code-page-437 ones).
   DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
-              std::vector<std::string> env = {});
+              std::vector<std::string> env = {}, AnsweringTerminal terminal = AnsweringTerminal::Cp437);
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -55,6 +59,7 @@ class DoorProcess {
   bool wine_ = false;
   std::string output_;
   std::size_t from_ = 0;
+  TerminalAnswers answers_{AnsweringTerminal::Cp437};
 };
 
 // The number DoorProcess gives the inherited socket in the child.

@@ -31,6 +31,7 @@ DoorHarness::DoorHarness(CallerOptions options) {
   od::od_control.ansi = options.ansi;
   od::od_control.avatar = options.avatar;
   od::od_control.rip = options.rip;
+  od::od_control.utf8 = options.utf8;
   od::od_control.userName = options.userName;
   od::od_control.systemName = options.systemName;
   od::od_control.node = 1;

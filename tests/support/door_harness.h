@@ -19,6 +19,7 @@ struct CallerOptions {
   bool ansi = true;
   bool avatar = false;
   bool rip = false;
+  bool utf8 = false;  // the caller's terminal shows UTF-8
   std::string userName = "Test Caller";
   std::string systemName = "Test BBS";
 };

@@ -23,6 +23,7 @@ void addParam(std::string& params, int value) {
 
 class AnsiEncoder : public Encoder {
  public:
+  using Encoder::Encoder;
   std::string attribute(int from, std::uint8_t to) const override {
     if (from == to) return "";
     const int fg = to & 7, bg = (to >> 4) & 7;
@@ -64,9 +65,9 @@ class AnsiEncoder : public Encoder {
 
 }  // namespace
 
-const Encoder& ansiEncoder() {
-  static const AnsiEncoder encoder;
-  return encoder;
+const Encoder& ansiEncoder(Charset charset) {
+  static const AnsiEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
+  return charset == Charset::Utf8 ? utf8 : cp437;
 }
 
 }  // namespace od::kit

@@ -240,11 +240,13 @@ void interpretAnsi(ScreenModel& model, std::string_view bytes) {
   }
 }
 
+bool ansiText(EscapeState& state, unsigned char byte) { return parse(state, byte, nullptr); }
+
 std::string stripAnsi(ScreenModel& model, std::string_view bytes) {
   EscapeState& e = model.escape();
   std::string text;
   for (unsigned char byte : bytes)
-    if (parse(e, byte, nullptr)) text.push_back(static_cast<char>(byte));
+    if (ansiText(e, byte)) text.push_back(static_cast<char>(byte));
   return text;
 }
 

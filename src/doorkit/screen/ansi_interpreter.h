@@ -34,6 +34,10 @@ namespace od::kit {
 // Applies the bytes to the model. The model's terminal attribute follows the stream's colours.
 void interpretAnsi(ScreenModel& model, std::string_view bytes);
 
+// Feeds one byte of an ANSI stream to a parser state; true when the byte is text outside any
+// sequence (a glyph, or a control byte that acts), false when it belongs to a sequence.
+bool ansiText(EscapeState& state, unsigned char byte);
+
 // The text of an ANSI stream with its escape sequences taken out, for callers whose terminal
 // does not understand them. Keeps the partial-sequence state in the model's escape state, so a
 // sequence split across calls is taken out whole.

@@ -19,6 +19,7 @@ std::string times(const char* command, int n) {
 
 class AvatarEncoder : public Encoder {
  public:
+  using Encoder::Encoder;
   std::string attribute(int from, std::uint8_t to) const override {
     if (from == to) return "";
     const bool blink = to & 0x80;
@@ -41,6 +42,7 @@ class AvatarEncoder : public Encoder {
   std::string clearToEndOfLine() const override { return {kCtrlV, 0x07}; }
   std::string repeat(unsigned char ch, int count) const override {
     if (count <= 3) return "";  // ^Y c n is three bytes
+    if (glyphLength(ch) > 1) return "";  // ^Y repeats one byte, not a UTF-8 character
     std::string s;
     while (count > 0) {
       const int n = count > kMaxRepeat ? kMaxRepeat : count;
@@ -60,9 +62,9 @@ class AvatarEncoder : public Encoder {
 
 }  // namespace
 
-const Encoder& avatarEncoder() {
-  static const AvatarEncoder encoder;
-  return encoder;
+const Encoder& avatarEncoder(Charset charset) {
+  static const AvatarEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
+  return charset == Charset::Utf8 ? utf8 : cp437;
 }
 
 }  // namespace od::kit

@@ -26,9 +26,9 @@ std::string horizontal(const ScreenModel& m, const Encoder& enc, int row, int fr
     for (int c = from; c < to; ++c) {
       const Cell& cell = m.cell(row, c);
       if (!resendable(cell.ch) || cell.attr != m.terminalAttr()) return best;
-      glyphs.push_back(static_cast<char>(cell.ch));
+      enc.glyph(glyphs, cell.ch);
     }
-    best = std::move(glyphs);
+    keepShorter(best, std::move(glyphs));
   }
   return best;
 }

@@ -1,22 +1,38 @@
 // Encoders: the bytes one kind of caller terminal needs for each thing the writer does. ANSI,
-// AVATAR (AVT/0) and plain text each have one; the writer picks the caller's and never builds
-// terminal bytes itself.
+// AVATAR (AVT/0) and plain text each have one, in code page 437 and in UTF-8; the writer picks
+// the caller's and never builds terminal bytes itself.
+//
+// The encoding touches glyphs alone: the screen model holds code-page-437 bytes, and a UTF-8
+// encoder sends each of them as its Unicode character (the glyphs of bytes 0x01-0x1F and 0x7F,
+// the suits, the box lines, the blocks, the accented letters), through the one table of
+// doorkit/terminal/cp437.h. Commands are the same bytes in both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace od::kit {
 
 enum class TerminalMode { Plain, Ansi, Avatar };
+enum class Charset { Cp437, Utf8 };
 
 // The caller's terminal as od_control says: AVATAR when its flag is set (AVATAR terminals
 // understand ANSI too, but AVATAR is shorter), ANSI for ANSI and RIP callers, else plain text.
 TerminalMode callerMode();
+// The session's encoding, as od_init chose it.
+Charset callerCharset();
 
 class Encoder {
  public:
+  explicit Encoder(Charset charset) : charset_(charset) {}
   virtual ~Encoder() = default;
+  Charset charset() const { return charset_; }
+  // Appends the bytes that draw the glyph of ch (a byte the terminal is to draw, not act on).
+  void glyph(std::string& out, unsigned char ch) const;
+  // How many bytes glyph() sends for ch: 1 in code page 437, 1 to 3 in UTF-8.
+  std::size_t glyphLength(unsigned char ch) const;
+
   // False for plain text: no colours, no cursor positioning, no clearing of a line.
   virtual bool addressable() const { return true; }
   // Changes the terminal's attribute from `from` (-1 when not known) to `to`.
@@ -35,8 +51,13 @@ class Encoder {
   virtual std::string repeat(unsigned char /*ch*/, int /*count*/) const { return ""; }
   // A byte that would start one of this terminal's commands, so it cannot go out as text.
   virtual bool commandByte(unsigned char byte) const { return byte == 0x1B; }
+
+ private:
+  Charset charset_;
 };
 
+const Encoder& encoderFor(TerminalMode mode, Charset charset);
+// In the session's encoding.
 const Encoder& encoderFor(TerminalMode mode);
 
 }  // namespace od::kit

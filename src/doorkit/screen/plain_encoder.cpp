@@ -7,13 +7,14 @@
 
 namespace od::kit {
 
-const Encoder& ansiEncoder();
-const Encoder& avatarEncoder();
+const Encoder& ansiEncoder(Charset charset);
+const Encoder& avatarEncoder(Charset charset);
 
 namespace {
 
 class PlainEncoder : public Encoder {
  public:
+  using Encoder::Encoder;
   bool addressable() const override { return false; }
   std::string attribute(int, std::uint8_t) const override { return ""; }
   std::string up(int) const override { return ""; }
@@ -33,14 +34,16 @@ TerminalMode callerMode() {
   return TerminalMode::Plain;
 }
 
-const Encoder& encoderFor(TerminalMode mode) {
-  static const PlainEncoder plain;
+const Encoder& encoderFor(TerminalMode mode, Charset charset) {
+  static const PlainEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
   switch (mode) {
-    case TerminalMode::Ansi: return ansiEncoder();
-    case TerminalMode::Avatar: return avatarEncoder();
+    case TerminalMode::Ansi: return ansiEncoder(charset);
+    case TerminalMode::Avatar: return avatarEncoder(charset);
     case TerminalMode::Plain: break;
   }
-  return plain;
+  return charset == Charset::Utf8 ? utf8 : cp437;
 }
+
+const Encoder& encoderFor(TerminalMode mode) { return encoderFor(mode, callerCharset()); }
 
 }  // namespace od::kit

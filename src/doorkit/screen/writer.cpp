@@ -64,10 +64,27 @@ void Writer::appendRaw(std::string_view bytes) {
   for (unsigned char ch : bytes) out_.push_back(static_cast<char>(ch == 0xFF ? ' ' : ch));
 }
 
+void Writer::appendAnsi(std::string_view bytes) {
+  if (encoder_.charset() == Charset::Cp437) {
+    appendRaw(bytes);
+    return;
+  }
+  // The stream's glyphs go out in the terminal's encoding; its sequences and the control bytes
+  // that act stay as they are. The parser walks a copy of the model's state: interpretAnsi
+  // moves the model's own over the same bytes.
+  EscapeState state = model_.escape();
+  for (unsigned char ch : bytes) {
+    const bool text = ansiText(state, ch);
+    if (ch == 0xFF) ch = ' ';
+    if (text && !acts(ch)) encoder_.glyph(out_, ch);
+    else out_.push_back(static_cast<char>(ch));
+  }
+}
+
 void Writer::glyph(unsigned char ch) {
   syncAttr();
   model_.put(ch);
-  out_.push_back(static_cast<char>(ch));
+  encoder_.glyph(out_, ch);
   // Terminals differ on a glyph in the last column (wrap now or with the next glyph), so the
   // cursor's place is in doubt until it is set again.
   if (model_.pendingWrap()) model_.setCursorKnown(false);
@@ -164,7 +181,7 @@ void Writer::ansi(std::string_view bytes) {
       if (static_cast<unsigned char>(ch) != 0x1B && encoder_.commandByte(static_cast<unsigned char>(ch))) ch = ' ';
     bytes = avatarSafe;
   }
-  appendRaw(bytes);
+  appendAnsi(bytes);
   interpretAnsi(model_, bytes);
   // Screen files are drawn for terminals that wrap one way or the other; set the cursor
   // absolutely next time rather than trust where it ended.
@@ -324,14 +341,16 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   const int from = model_.cursorColumn();
   if (column <= from || column - from > kMaxBridge) return;
   std::string glyphs;
+  std::size_t cost = 0;
   for (int c = from; c < column; ++c) {
     unsigned char ch = model_.ch(row, c);
     if (blankGlyph(ch)) ch = ' ';
     if (!(ch >= 0x20 && ch < 0x7F) && !(ch >= 0x80 && ch < 0xFF)) return;
     if (!showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) return;
     glyphs.push_back(static_cast<char>(ch));
+    cost += encoder_.glyphLength(ch);
   }
-  if (glyphs.size() >= cursorMove(model_, encoder_, row, column).size()) return;
+  if (cost >= cursorMove(model_, encoder_, row, column).size()) return;
   model_.setAttr(static_cast<std::uint8_t>(terminal));
   text(glyphs);
 }

@@ -87,6 +87,8 @@ class Writer {
   void glyph(unsigned char ch);
   void syncAttr();
   void appendRaw(std::string_view bytes);
+  // An ANSI stream's bytes, its glyphs in the terminal's encoding.
+  void appendAnsi(std::string_view bytes);
   // A spot to send, or with clearToEnd a clear from it to the end of its row in its colour.
   struct Step {
     Spot spot;

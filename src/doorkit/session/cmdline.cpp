@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "doorkit/session/encoding_name.h"
+
 namespace od::kit {
 namespace {
 
@@ -30,7 +32,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       else line.local = true;
       continue;
     }
-    if (option != 'N' && option != 'H' && option != 'D' && option != 'P') continue;
+    if (option != 'N' && option != 'H' && option != 'D' && option != 'P' && option != 'E') continue;
     bool numeric = option == 'N' || option == 'H';
     if (slash && !attached.empty() && !(numeric && allDigits(attached))) continue;  // a path
 
@@ -48,6 +50,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         break;
       case 'D': line.dropPath = value; break;
       case 'P': line.doorDir = value; break;
+      case 'E': parseEncodingName(value, line.encoding); break;
     }
   }
   return line;
@@ -60,6 +63,7 @@ std::string commandLineHelp() {
          "  -D path  drop file (DOOR32.SYS, DOOR.SYS or DORINFOx.DEF) or its directory\n"
          "  -P dir   door directory holding the door's data files\n"
          "  -H n     socket handle of the caller's connection\n"
+         "  -E enc   the caller's character encoding: AUTO (ask the terminal), CP437 or UTF8\n"
          "  -?       this list\n"
          "A value follows its option or is attached to it (-N 1, -N1, -D/bbs/node1);\n"
          "after / only a number is attached (/N1), so that a path is never an option.\n";

@@ -3,6 +3,7 @@
 //   -N n   node number          -L     local mode (the sysop at the console)
 //   -D p   drop file, or the directory holding it
 //   -P d   door directory       -H n   inherited socket handle
+//   -E e   the caller's encoding: AUTO, CP437 or UTF8 (any other value is not taken)
 //   -?     the list of options
 //
 // Options start with '-' or '/', in any case, the value attached or as the next argument
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/session/control.h"
+
 namespace od::kit {
 
 struct CommandLine {
@@ -22,6 +25,7 @@ struct CommandLine {
   std::string dropPath;
   std::string doorDir;
   int socketHandle = -1; // -1: not given
+  Encoding encoding = Encoding::Auto;  // Auto: not given
   bool showHelp = false;
 };
 

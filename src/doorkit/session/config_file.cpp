@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "doorkit/session/encoding_name.h"
 #include "platform/compare_nocase.h"
 
 namespace od::kit {
@@ -54,6 +55,7 @@ void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) 
     else if (same(line.keyword, "BBSDir")) control.bbsDir = line.value;
     else if (same(line.keyword, "DisableLogging")) control.loggingDisabled = true;
     else if (same(line.keyword, "InactivityTimeout")) control.inactivitySeconds = seconds(line.value);
+    else if (same(line.keyword, "Encoding")) parseEncodingName(line.value, control.encodingSetting);
     else if (control.configCallback) control.configCallback(line.keyword, line.value);
   }
 }

@@ -2,7 +2,8 @@
 // with ';' are comments; keywords compare ignoring case; CR LF or LF line ends.
 //
 // The kit keeps the keywords it knows (SysopName, SystemName, BBSDir, DisableLogging,
-// InactivityTimeout in seconds, 0 for none) and hands every other line, in file order, to the
+// InactivityTimeout in seconds, 0 for none, Encoding Auto, CP437 or UTF8, any other value
+// leaving it as it was) and hands every other line, in file order, to the
 // program's configuration callback. parseConfigText works on text; applyConfigFile reads the
 // file and applies it. A missing file is no error: everything keeps its value.
 #pragma once

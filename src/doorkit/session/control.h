@@ -12,6 +12,10 @@ namespace od {
 // lower-right, bottom, right.
 enum BoxChar { BoxUpperLeft, BoxTop, BoxUpperRight, BoxLeft, BoxLowerLeft, BoxLowerRight, BoxBottom, BoxRight };
 
+// The character encoding of the caller's terminal: code page 437, UTF-8, or Auto, found out by
+// asking the terminal at the start of an ANSI session.
+enum class Encoding { Auto, Cp437, Utf8 };
+
 // The kit's control record: settings the program writes before od_init, and what the kit
 // learned from the command line, drop file and configuration file.
 struct ODControl {
@@ -50,12 +54,18 @@ struct ODControl {
   int timeLeftMinutes = 60;
   int inactivitySeconds = 300;      // no key for this long ends the call
   bool loggingDisabled = false;     // configuration keyword DisableLogging
+  Encoding encodingSetting = Encoding::Auto;  // configuration keyword Encoding
+  // The session's encoding, chosen by od_init: true when the caller's terminal shows UTF-8 (the
+  // screen model and every file stay code page 437; only the bytes on the line are UTF-8).
+  bool utf8 = false;
+  std::string encodingNote;         // which encoding od_init chose and why, for the log
 
   // --- Set by od_parse_cmd_line ---
   bool localMode = false;           // -L
   std::string dropPath;             // -D: drop file or the directory holding it
   std::string doorDir;              // -P: door directory ("" = the working directory)
   int socketHandle = -1;            // -H: inherited socket
+  Encoding encodingOption = Encoding::Auto;  // -E: Auto when not given
 };
 
 extern ODControl od_control;

@@ -1,7 +1,6 @@
 // The sysop's own console.
 #include "doorkit/terminal/backends.h"
 #include "doorkit/terminal/fd_terminal.h"
-#include "platform/locale.h"
 #include "platform/tty.h"
 
 namespace od::kit {
@@ -12,7 +11,6 @@ std::unique_ptr<Terminal> backend_local(int inFd, int outFd) {
   // event, so reading reports a hang-up at once.
   options.input = platform::isTerminal(inFd);
   options.plainOutput = !platform::isTerminal(outFd);
-  options.utf8Output = platform::localeIsUtf8();
   // Output is only the sysop's view: a cron job whose output goes nowhere must still do its work.
   // A sysop who closes the terminal is noticed by the hang-up signal and the end of the input.
   options.outputMayFail = true;

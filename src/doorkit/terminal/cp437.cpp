@@ -1,10 +1,19 @@
-// The code-page-437 table of the upper half, and the suit glyphs.
+// The table of code page 437 and Unicode, and UTF-8.
 #include "doorkit/terminal/cp437.h"
 
 #include <cstdint>
 
 namespace od::kit {
 namespace {
+
+// The glyphs of bytes 0x00 to 0x1F as the IBM PC draws them; NUL is a blank.
+constexpr std::uint16_t kLowGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr std::uint16_t kHouse = 0x2302;  // byte 0x7F
 
 constexpr std::uint16_t kUpperHalf[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
@@ -25,35 +34,60 @@ constexpr std::uint16_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-constexpr std::uint16_t kSuits[4] = {0x2665, 0x2666, 0x2663, 0x2660};  // bytes 3, 4, 5, 6
+// The bytes a terminal acts on instead of drawing them.
+bool acted(unsigned char byte) {
+  return byte == 0 || byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0C ||
+         byte == 0x0D || byte == 0x1B;
+}
 
-std::string utf8(std::uint16_t code) {
-  std::string out;
+}  // namespace
+
+char32_t cp437Unicode(unsigned char byte) {
+  if (byte >= 0x80) return kUpperHalf[byte - 0x80];
+  if (byte < 0x20) return kLowGlyphs[byte];
+  if (byte == 0x7F) return kHouse;
+  return byte;
+}
+
+int cp437FromUnicode(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
+  if (character < 0xA0) return -1;  // controls, and the C1 controls after DEL
+  for (int i = 0; i < 128; ++i)
+    if (kUpperHalf[i] == character) return 0x80 + i;
+  return -1;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
   } else if (code < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (code >> 6)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
+  } else if (code < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (code >> 12)));
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
-  return out;
 }
 
-}  // namespace
-
-std::string cp437ToUtf8(unsigned char byte) {
-  if (byte >= 0x80) return utf8(kUpperHalf[byte - 0x80]);
-  if (byte >= 3 && byte <= 6) return utf8(kSuits[byte - 3]);
-  return std::string(1, static_cast<char>(byte));
+std::string cp437GlyphUtf8(unsigned char byte) {
+  std::string out;
+  appendUtf8(out, cp437Unicode(byte));
+  return out;
 }
 
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char b : bytes) out += cp437ToUtf8(b);
+  for (unsigned char b : bytes) {
+    if (acted(b)) out.push_back(static_cast<char>(b));
+    else appendUtf8(out, cp437Unicode(b));
+  }
   return out;
 }
 

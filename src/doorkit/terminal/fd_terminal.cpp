@@ -5,7 +5,6 @@
 // write (EPIPE).
 #include "doorkit/terminal/fd_terminal.h"
 
-#include "doorkit/terminal/cp437.h"
 #include "platform/channel.h"
 
 namespace od::kit {
@@ -79,14 +78,13 @@ std::string FdTerminal::transformOutput(std::string_view bytes) {
       }
     }
     if (options_.socket && b == 0xFF) b = ' ';  // never an IAC on the wire
-    if (options_.utf8Output) out += cp437ToUtf8(b);
-    else out.push_back(static_cast<char>(b));
+    out.push_back(static_cast<char>(b));
   }
   return out;
 }
 
 bool FdTerminal::write(std::string_view bytes) {
-  const bool asGiven = !options_.socket && !options_.utf8Output && !options_.plainOutput;
+  const bool asGiven = !options_.socket && !options_.plainOutput;
   const bool written = asGiven ? platform::writeAll(outFd_, bytes, options_.socket)
                                : platform::writeAll(outFd_, transformOutput(bytes), options_.socket);
   return written || options_.outputMayFail;

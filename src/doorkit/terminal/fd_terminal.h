@@ -14,7 +14,6 @@ struct FdOptions {
   bool input = true;          // false: there is no keyboard; reading is a hang-up at once
   bool telnet = false;        // the input is a raw telnet stream
   bool socket = false;        // write with send(), never raising SIGPIPE
-  bool utf8Output = false;    // code page 437 shown as UTF-8
   bool plainOutput = false;   // escape sequences removed (output into a file)
   bool rawMode = true;        // put the input into raw mode when it is a tty
   bool outputMayFail = false; // a failed write is not a hang-up (the sysop's console)

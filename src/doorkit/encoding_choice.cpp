@@ -1,0 +1,126 @@
+// Choosing the session's encoding, and the probe of the caller's terminal.
+#include "doorkit/encoding_choice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "doorkit/keys.h"
+#include "doorkit/terminal/terminal.h"
+#include "platform/clock.h"
+
+namespace od::kit {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+// An answer longer than this ("ESC [ 25 ; 1 R" is seven bytes) is no answer.
+constexpr std::size_t kMaxReport = 16;
+
+const char* nameOf(bool utf8) { return utf8 ? "UTF-8" : "CP437"; }
+
+EncodingChoice chosen(bool utf8, const std::string& why) { return {utf8, std::string("Encoding ") + nameOf(utf8) + why}; }
+
+// Picks cursor-position reports (ESC [ row ; column R) out of what the terminal sends; every
+// other byte is the caller's typing and goes to typed as it came.
+class ReportReader {
+ public:
+  explicit ReportReader(std::string& typed) : typed_(typed) {}
+  // True when the byte completed a report; column() then holds its column.
+  bool feed(unsigned char byte) {
+    if (!held_.empty()) {
+      const bool goesOn = held_.size() == 1 ? byte == '['
+                                            : ((byte >= '0' && byte <= '9') || byte == ';') && held_.size() < kMaxReport;
+      if (goesOn) {
+        held_.push_back(static_cast<char>(byte));
+        return false;
+      }
+      if (byte == 'R' && held_.size() > 2 && parse(held_.substr(2))) {
+        held_.clear();
+        return true;
+      }
+      giveBack();  // no answer: a key's sequence, kept whole; this byte starts afresh
+    }
+    if (byte == kEsc) held_.push_back(static_cast<char>(byte));
+    else typed_.push_back(static_cast<char>(byte));
+    return false;
+  }
+  // The bytes of an answer that never finished are keys too.
+  void giveBack() {
+    typed_ += held_;
+    held_.clear();
+  }
+  int column() const { return column_; }
+
+ private:
+  // "row;column", both numbers.
+  bool parse(const std::string& params) {
+    const std::size_t semi = params.find(';');
+    if (semi == 0 || semi == std::string::npos || semi + 1 == params.size() ||
+        params.find(';', semi + 1) != std::string::npos)
+      return false;
+    column_ = static_cast<int>(std::min(std::strtol(params.c_str() + semi + 1, nullptr, 10), 9999L));
+    return column_ > 0;
+  }
+
+  std::string& typed_;
+  std::string held_;
+  int column_ = 0;
+};
+
+// Waits up to kProbeWaitMs for a report; its column, or 0 when none came (or the line dropped).
+int awaitColumn(Terminal& terminal, ReportReader& reader) {
+  const std::int64_t deadline = platform::clock().nowMilliseconds() + kProbeWaitMs;
+  for (;;) {
+    // What has arrived by the deadline still counts: the last read does not wait.
+    const std::int64_t left = std::max<std::int64_t>(deadline - platform::clock().nowMilliseconds(), 0);
+    const int byte = readByteOnClock(terminal, static_cast<int>(left));
+    if (byte == kReadHangUp) return 0;  // the next read of a key finds the line dropped too
+    if (byte == kReadTimeout) {
+      if (left == 0) return 0;
+      continue;
+    }
+    if (reader.feed(static_cast<unsigned char>(byte))) return reader.column();
+  }
+}
+
+EncodingChoice probe(Terminal& terminal, std::string& typed) {
+  ReportReader reader(typed);
+  const std::string wait = " within " + std::to_string(kProbeWaitMs) + " ms";
+  if (!terminal.write("\x1b[25;1H\x1b[6n")) return chosen(false, ": the line dropped");
+  const int before = awaitColumn(terminal, reader);
+  if (before == 0) {
+    reader.giveBack();
+    return chosen(false, ": the terminal did not answer the cursor-position request" + wait);
+  }
+  const bool sent = terminal.write(std::string(kProbeCharacter) + "\x1b[6n");
+  const int after = sent ? awaitColumn(terminal, reader) : 0;
+  reader.giveBack();
+  terminal.write("\r\x1b[K");  // the character goes again, whatever the terminal made of it
+  if (after == 0) return chosen(false, ": the terminal did not answer the second cursor-position request" + wait);
+  return encodingFromColumns(before, after);
+}
+
+}  // namespace
+
+EncodingChoice encodingFromColumns(int before, int after) {
+  const int moved = after - before;
+  const std::string seen = ": the terminal moved " + std::to_string(moved) + " column" + (moved == 1 ? "" : "s") +
+                           " for a character of 3 bytes";
+  if (moved == 1 || moved == 2) return chosen(true, seen);
+  if (moved == 3) return chosen(false, seen);
+  return chosen(false, seen + ", which shows neither encoding");
+}
+
+EncodingChoice chooseEncoding(const EncodingSources& sources, Terminal& terminal, std::string& typed) {
+  if (sources.option != Encoding::Auto) return chosen(sources.option == Encoding::Utf8, ", as the command line says");
+  if (sources.localConsole) {
+    return chosen(sources.consoleUtf8,
+                  sources.consoleUtf8 ? ": the local console's locale" : ": the local console's locale is not UTF-8");
+  }
+  if (sources.setting != Encoding::Auto)
+    return chosen(sources.setting == Encoding::Utf8, ", as the configuration file says");
+  if (!sources.ansi) return chosen(false, ": a plain-text terminal is not asked");
+  return probe(terminal, typed);
+}
+
+}  // namespace od::kit
