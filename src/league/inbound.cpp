@@ -16,6 +16,7 @@
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
 #include "league/league_config.h"
+#include "league/message_numbering.h"
 #include "league/outbound.h"
 #include "league/reset_marker.h"
 #include "platform/archive.h"
@@ -281,6 +282,10 @@ void mergeInbound() {
 }
 
 void processInbound() {
+  // Forwarding writes a netmail per copy, thousands at a hub: the directory is read once; and
+  // the players by name are indexed once, not for each packet.
+  const MessageNumbering numbering;
+  const PlayerIndexKeeper playerIndex;
   for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {
     const std::string path = platform::doorPath(dir);
     if (!platform::directoryExists(path)) platform::makeDirectory(path);

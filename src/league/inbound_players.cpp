@@ -8,8 +8,16 @@
 // each record meets the same list a fresh load would give it. The changes are made while
 // PLAYER.DAT stays held (let go now and then for other nodes), and each one reads the record it
 // changes inside the hold: the lastDay test is made against the record as it is on disk then.
+//
+// While a run holds a PlayerIndexKeeper, the index also outlives the packet: a hub's INBOUND takes
+// in one packet from every member, and loading the list afresh for each would read PLAYER.DAT
+// whole every time, longer by what the packets before added. It is kept only while PLAYER.DAT is
+// as the last merge left it (same size and time of change); once another node wrote to it, the
+// list is loaded again.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,7 +102,54 @@ void showUpdated(const PlayerRecord& record) {
   od::_od_printf("`cyan`Success updating `bright cyan`%s`cyan`'s information\n\r", handleText(record).c_str());
 }
 
+// What tells that PLAYER.DAT changed since this run last wrote it.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type changed;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
 }  // namespace
+
+// The index a PlayerIndexKeeper holds, with the stamp of PLAYER.DAT it matches (none: load again).
+struct KeptPlayerIndex {
+  NameIndex index;
+  std::optional<FileStamp> stamp;
+};
+
+namespace {
+
+KeptPlayerIndex* kept = nullptr;
+
+// The index for this merge: the kept one while PLAYER.DAT is as it was left, or one loaded now
+// (into fresh when no keeper is held).
+NameIndex& indexForMerge(NameIndex& fresh) {
+  if (kept && kept->stamp && kept->stamp == stampOf(players::playerFilePath())) return kept->index;
+  NameIndex& index = kept ? kept->index : fresh;
+  index = NameIndex{};
+  index.load();
+  if (kept) kept->stamp.reset();
+  return index;
+}
+
+}  // namespace
+
+PlayerIndexKeeper::PlayerIndexKeeper() : outer_(kept) { kept = new KeptPlayerIndex; }
+
+PlayerIndexKeeper::~PlayerIndexKeeper() {
+  delete kept;
+  kept = outer_;
+}
 
 void mergeInboundPlayers() {
   const std::string path = exchangeFile("IN", "_P.DAT");
@@ -106,8 +161,8 @@ void mergeInboundPlayers() {
     return;
   }
 
-  NameIndex index;
-  index.load();
+  NameIndex fresh;
+  NameIndex& index = indexForMerge(fresh);
   players::PlayerFileBatch batch;
   const std::size_t count = bytes.size() / kPlayerRecordSize;  // a short tail is ignored
   for (std::size_t i = 0; i < count; ++i) {
@@ -144,7 +199,9 @@ void mergeInboundPlayers() {
   }
   // A packet whose players did not all reach PLAYER.DAT stays for the next run, which merges it
   // again: what did get written is found again by name and replaced by the same record.
-  if (!batch.release()) {
+  const bool released = batch.release();
+  if (kept) kept->stamp = released ? stampOf(players::playerFilePath()) : std::nullopt;
+  if (!released) {
     od::_od_printf("`bright red`IN\\%s_P.DAT kept for the next run\n\r", identity::kBaseName);
     od::od_log_write("Player packet not merged whole, kept for the next run");
     return;
