@@ -18,6 +18,7 @@
 #include "league/league_config.h"
 #include "league/message_numbering.h"
 #include "league/outbound.h"
+#include "league/player_index.h"
 #include "league/reset_marker.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
@@ -283,7 +284,7 @@ void mergeInbound() {
 
 void processInbound() {
   // Forwarding writes a netmail per copy, thousands at a hub: the directory is read once; and
-  // the players by name are indexed once, not for each packet.
+  // the players are indexed by name once, not for each packet.
   const MessageNumbering numbering;
   const PlayerIndexKeeper playerIndex;
   for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {

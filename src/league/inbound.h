@@ -27,20 +27,4 @@ void storeRoutingInfo(const RoutingRecord& record);
 // The player records of IN\ZAB_KS_P.DAT merged into PLAYER.DAT.
 void mergeInboundPlayers();
 
-struct KeptPlayerIndex;
-
-// Held by a run that merges many packets (processInbound holds one): the merge's index of the
-// players by name is kept from one packet to the next while PLAYER.DAT stays as the last merge
-// left it, rather than loaded from the whole file for each packet.
-class PlayerIndexKeeper {
- public:
-  PlayerIndexKeeper();
-  ~PlayerIndexKeeper();
-  PlayerIndexKeeper(const PlayerIndexKeeper&) = delete;
-  PlayerIndexKeeper& operator=(const PlayerIndexKeeper&) = delete;
-
- private:
-  KeptPlayerIndex* outer_;
-};
-
 }  // namespace league

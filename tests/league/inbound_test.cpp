@@ -17,6 +17,7 @@
 
 #include "league/inbound.h"
 #include "league/league_door.h"
+#include "league/player_index.h"
 #include "league/reset_marker.h"
 #include "league/routing_record.h"
 #include "platform/archive.h"
