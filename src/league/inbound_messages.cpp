@@ -1,9 +1,9 @@
 // Delivering the player messages of a received packet: IN\ZAB_KS_M.<own number> holds outbound
 // records, each an addressee (handle and user name) and a stored message; the message goes to
 // the end of the first player's message file whose handle and user name both match, ignoring
-// case (looked up in the index of league/player_index.h, which a run keeps from one packet to
-// the next). A message for nobody here is dropped, and so is a damaged record (one whose length does
-// not fit it): the codec's reading keeps the walk in step and never past the file's end.
+// case (found in the index of league/player_index.h, which a run keeps from packet to packet).
+// A message for nobody here is dropped, and so is a damaged record (one whose length does not
+// fit it): the codec's reading keeps the walk in step and never past the file's end.
 #include "league/inbound_messages.h"
 
 #include <cstring>
@@ -17,7 +17,6 @@
 #include "messages/message_files.h"
 #include "messages/message_record.h"
 #include "platform/paths.h"
-#include "players/player_file.h"
 
 namespace league {
 namespace {
