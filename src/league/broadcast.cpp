@@ -7,6 +7,7 @@
 
 #include "common/league_config.h"
 #include "doorkit/od.h"
+#include "league/message_numbering.h"
 #include "league/netmail.h"
 #include "messages/editor_menu.h"
 #include "messages/message_body.h"
@@ -94,6 +95,7 @@ void sendSysopMessage() {
   leagueInfo.fromName = "Sysop";
   leagueInfo.toName = "Sysop";
   const std::string_view text = messages::messageBodyText();
+  const MessageNumbering numbering;  // one read of the netmail directory for all the members
   showLeagueResult(sendToAllNodes(&leagueInfo, text.data(), text.size(), ownNumber));
   screens::pressAnyKey();
 }

@@ -16,21 +16,23 @@
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
+#include "league/message_numbering.h"
 #include "league/outbound.h"
 #include "league/packet_trust.h"
-#include "messages/message_record.h"
-#include "players/player_record.h"
-#include "screens/displayable.h"
-#include "platform/atomic_replace.h"
+#include "league/player_index.h"
 #include "league/reset_marker.h"
 #include "league/tournament_end.h"
+#include "messages/message_record.h"
 #include "platform/archive.h"
+#include "platform/atomic_replace.h"
 #include "platform/clock.h"
 #include "platform/compare_nocase.h"
 #include "platform/descriptor_io.h"
 #include "platform/dir_search.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
+#include "players/player_record.h"
+#include "screens/displayable.h"
 
 namespace league {
 namespace {
@@ -395,6 +397,10 @@ void mergeInbound() {
 }
 
 void processInbound() {
+  // Forwarding writes a netmail per copy, thousands at a hub: the directory is read once; and
+  // the players are indexed by name once, not for each packet.
+  const MessageNumbering numbering;
+  const PlayerIndexKeeper playerIndex;
   for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {
     const std::string path = platform::doorPath(dir);
     if (!platform::directoryExists(path)) platform::makeDirectory(path);

@@ -1,8 +1,9 @@
 // Delivering the player messages of a received packet: IN\ZAB_KS_M.<own number> holds outbound
 // records, each an addressee (handle and user name) and a stored message; the message goes to
 // the end of the first player's message file whose handle and user name both match, ignoring
-// case. A message for nobody here is dropped, and so is a damaged record (one whose length does
-// not fit it): the codec's reading keeps the walk in step and never past the file's end.
+// case (found in the index of league/player_index.h, which a run keeps from packet to packet).
+// A message for nobody here is dropped, and so is a damaged record (one whose length does not
+// fit it): the codec's reading keeps the walk in step and never past the file's end.
 #include "league/inbound_messages.h"
 
 #include <cstring>
@@ -12,9 +13,9 @@
 #include "common/league_config.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
+#include "league/player_index.h"
 #include "messages/message_files.h"
 #include "messages/message_record.h"
-#include "platform/compare_nocase.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
 #include "screens/displayable.h"
@@ -22,17 +23,13 @@
 namespace league {
 namespace {
 
-// Field text up to its NUL, never past the field.
-std::string fieldText(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
-
-const PlayerListEntry* addressee(const messages::OutboundMessageView& view) {
-  const std::string handle = fieldText(view.addresseeHandle, sizeof view.addresseeHandle);
-  const std::string userName = fieldText(view.addresseeUserName, sizeof view.addresseeUserName);
-  for (const PlayerListEntry& entry : players::playerList)
-    if (platform::compareNoCase(entry.handle, handle.c_str()) == 0 &&
-        platform::compareNoCase(entry.userName, userName.c_str()) == 0)
-      return &entry;
-  return nullptr;
+// The addressee's record number, or -1. The addressee's names are taken whole (a name longer
+// than the list keeps matches nobody).
+int addressee(const PlayerIndex& index, const messages::OutboundMessageView& view) {
+  const IndexedPlayer* player =
+      index.first(foldedKey(view.addresseeUserName, sizeof view.addresseeUserName, sizeof view.addresseeUserName),
+                  foldedKey(view.addresseeHandle, sizeof view.addresseeHandle, sizeof view.addresseeHandle));
+  return player ? player->recordNo : -1;
 }
 
 }  // namespace
@@ -46,7 +43,8 @@ void deliverInboundMessages() {
     od::od_log_write("ERROR: Couldn't create/open the IN\\GAME_M.<BBS> file\n\r");
     return;
   }
-  players::loadPlayerList(players::kOrderWealth);
+  PlayerIndex fresh;
+  const PlayerIndex& index = playerIndexFor(fresh);
   messages::OutboundMessageView view;
   for (std::size_t at = 0; messages::scanOutboundMessage(data, at, view); at = view.message.next) {
     if (view.message.damaged) {
@@ -55,10 +53,10 @@ void deliverInboundMessages() {
       od::od_log_write("Damaged message record in a league packet dropped");
       continue;
     }
-    const PlayerListEntry* player = addressee(view);
-    if (!player) continue;
+    const int recordNo = addressee(index, view);
+    if (recordNo < 0) continue;
     const std::string record = messages::encodeStoredMessage(view.message.header, view.message.body);
-    if (!messages::appendMessageRecord(messages::playerMessagePath(player->recordNo), record)) {
+    if (!messages::appendMessageRecord(messages::playerMessagePath(recordNo), record)) {
       od::_od_printf("`bright red`ERROR: Couldn't create/open the Player's .MSG file\n\r");
       od::od_log_write("ERROR: Couldn't create/open the Player's .MSG file\n\r");
       continue;

@@ -3,22 +3,22 @@
 // The rule for each incoming record: the first player in wealth order (highest first, among
 // equal wealth the later record) whose userName equals it, ignoring case, is replaced whole
 // unless the incoming lastDay is older; a player found nowhere is added at the end of the file.
-// The player list is loaded once and kept as an index by name that follows every change the
-// merge makes (a replaced record takes the incoming wealth, an added one joins its name), so
-// each record meets the same list a fresh load would give it. The changes are made while
+// The player list is loaded once and kept as an index by name (league/player_index.h) that
+// follows every change the merge makes (a replaced record takes the incoming wealth and handle,
+// an added one joins its name), so each record meets the same list a fresh load would give it;
+// a run that holds a PlayerIndexKeeper keeps it for the next packet. The changes are made while
 // PLAYER.DAT stays held (let go now and then for other nodes), and each one reads the record it
 // changes inside the hold: the lastDay test is made against the record as it is on disk then.
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "common/identity.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "league/exchange_files.h"
 #include "league/inbound.h"
+#include "league/player_index.h"
 #include "platform/compare_nocase.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
@@ -28,50 +28,12 @@
 namespace league {
 namespace {
 
-// The name as a list entry holds it (at most 50 characters, up to its NUL), folded for lookup.
-std::string nameKey(const char* field, std::size_t width) {
-  std::string key(field, strnlen(field, std::min<std::size_t>(width, sizeof PlayerListEntry::userName - 1)));
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return key;
-}
-
 // Handles come from other BBSs: shown as the bulletins show them, never through the colour codes.
 void showWithHandle(const char* before, const PlayerRecord& record, const char* after) {
   od::_od_printf("%s", before);
   od::od_disp_str(screens::displayable(record.handle, sizeof record.handle).c_str());
   od::_od_printf("%s", after);
 }
-
-struct Candidate {
-  int recordNo;
-  std::uint32_t wealth;
-};
-
-class NameIndex {
- public:
-  void load() {
-    players::loadPlayerList(players::kOrderWealth);
-    for (const PlayerListEntry& entry : players::playerList)
-      byName_[nameKey(entry.userName, sizeof entry.userName)].push_back({entry.recordNo, entry.wealth});
-  }
-  // The first match in wealth order, or nullptr.
-  Candidate* first(const std::string& key) {
-    auto found = byName_.find(key);
-    if (found == byName_.end() || found->second.empty()) return nullptr;
-    Candidate* best = &found->second.front();
-    for (Candidate& c : found->second)
-      if (c.wealth > best->wealth || (c.wealth == best->wealth && c.recordNo > best->recordNo)) best = &c;
-    return best;
-  }
-  void add(const std::string& key, Candidate candidate) { byName_[key].push_back(candidate); }
-  void remove(const std::string& key, const Candidate* candidate) {
-    std::vector<Candidate>& list = byName_[key];
-    list.erase(list.begin() + (candidate - list.data()));
-  }
-
- private:
-  std::unordered_map<std::string, std::vector<Candidate>> byName_;
-};
 
 enum class Replace { Replaced, Older, Gone };
 
@@ -80,7 +42,7 @@ enum class Replace { Replaced, Older, Gone };
 Replace replaceRecord(players::PlayerFileBatch& batch, int recordNo, const PlayerRecord& incoming, const std::string& key) {
   Replace outcome = Replace::Gone;
   batch.update(recordNo, [&](PlayerRecord& stored) {
-    if (isDeletedHandle(stored.handle, sizeof stored.handle) || nameKey(stored.userName, sizeof stored.userName) != key)
+    if (isDeletedHandle(stored.handle, sizeof stored.handle) || userNameKey(stored.userName, sizeof stored.userName) != key)
       return false;
     if (incoming.lastDay < stored.lastDay) {
       outcome = Replace::Older;
@@ -110,17 +72,17 @@ void mergeInboundPlayers() {
     return;
   }
 
-  NameIndex index;
-  index.load();
+  PlayerIndex fresh;
+  PlayerIndex& index = playerIndexFor(fresh);
   players::PlayerFileBatch batch;
   const std::size_t count = bytes.size() / kPlayerRecordSize;  // a short tail is ignored
   long notAdded = 0;
   for (std::size_t i = 0; i < count; ++i) {
     PlayerRecord incoming = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kPlayerRecordSize);
-    const std::string key = nameKey(incoming.userName, sizeof incoming.userName);
+    const std::string key = userNameKey(incoming.userName, sizeof incoming.userName);
     const bool deleted = isDeletedHandle(incoming.handle, sizeof incoming.handle);
     bool merged = false;
-    while (Candidate* local = index.first(key)) {
+    while (IndexedPlayer* local = index.first(key)) {
       const Replace outcome = replaceRecord(batch, local->recordNo, incoming, key);
       if (outcome == Replace::Older) {
         showWithHandle("`cyan`Old information for `bright cyan`", incoming, "`cyan` ignored\n\r");
@@ -129,8 +91,12 @@ void mergeInboundPlayers() {
       }
       if (outcome == Replace::Replaced) {
         // A deleted record drops out of every later list load, and so out of the index.
-        if (deleted) index.remove(key, local);
-        else local->wealth = incoming.wealth;
+        if (deleted) {
+          index.remove(key, local);
+        } else {
+          local->wealth = incoming.wealth;
+          local->handle = handleKey(incoming.handle, sizeof incoming.handle);
+        }
         showUpdated(incoming);
         merged = true;
         break;
@@ -140,7 +106,7 @@ void mergeInboundPlayers() {
     if (merged) continue;
     const players::AppendOutcome added = batch.append(incoming);
     if (added.recordNo >= 0) {
-      if (!deleted) index.add(key, {added.recordNo, incoming.wealth});
+      if (!deleted) index.add(key, {added.recordNo, incoming.wealth, handleKey(incoming.handle, sizeof incoming.handle)});
       showUpdated(incoming);
     } else if (added.full) {
       ++notAdded;
@@ -156,7 +122,9 @@ void mergeInboundPlayers() {
   }
   // A packet whose players did not all reach PLAYER.DAT stays for the next run, which merges it
   // again: what did get written is found again by name and replaced by the same record.
-  if (!batch.release()) {
+  const bool released = batch.release();
+  keepPlayerIndex(released);
+  if (!released) {
     od::_od_printf("`bright red`IN\\%s_P.DAT kept for the next run\n\r", identity::kBaseName);
     od::od_log_write("Player packet not merged whole, kept for the next run");
     return;

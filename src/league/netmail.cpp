@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "league/bso_outbound.h"
 #include "league/netmail_packet.h"
+#include "league/message_numbering.h"
 #include "platform/dir_search.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
@@ -122,10 +123,12 @@ LeagueResult sendNetmail(const LeagueInfo* info, const LeagueNode* node, const c
   header.attribute = attributeOf(*info);
   const std::string body = buildNetmailBody(to, from, std::string_view(text, length), info->killFileSent != 0);
 
-  long number = nextMessageNumber(info->netmailDir);
+  MessageNumbering* run = MessageNumbering::held();
+  long number = run ? run->first(info->netmailDir) : nextMessageNumber(info->netmailDir);
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt, ++number) {
     switch (writeNew(info->netmailDir, number, header, body)) {
       case WriteOutcome::Written:
+        if (run) run->written(info->netmailDir, number);
         return kLeagueSuccess;
       case WriteOutcome::NumberTaken:
         // The largest number there is is taken: no number is left after it.

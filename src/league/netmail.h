@@ -32,8 +32,9 @@ long nextMessageNumber(const std::string& dir);
 bool writeMessageFile(const std::string& dir, long number, const NetmailHeader& header, const std::string& body);
 
 // One message to node, from fromName to toName about subject (set in info by the caller), with
-// the first length bytes of text as its text. Its number is the next free one; when another
-// run has just taken that number, the next one is tried.
+// the first length bytes of text as its text. Its number is the next free one (counted on from
+// the last one written while a MessageNumbering is held); when another run has just taken that
+// number, the next one is tried.
 LeagueResult sendNetmail(const LeagueInfo* info, const LeagueNode* node, const char* text, std::size_t length);
 // The same message to every member whose number is not excluded, in table order; the first
 // failure ends the walk and is returned.

@@ -18,6 +18,7 @@
 #include "doorkit/od.h"
 #include "league/bso_outbound.h"
 #include "league/exchange_files.h"
+#include "league/message_numbering.h"
 #include "league/netmail.h"
 #include "league/packet_trust.h"
 #include "platform/archive.h"
@@ -380,6 +381,7 @@ void sendPackets(int forwarding, int excluded, const std::string& receivedArchiv
 }
 
 void makeOutbound(int mode) {
+  const MessageNumbering numbering;  // the netmail directory read once for every copy
   makeDirectoryIfMissing("OUT");
   makeDirectoryIfMissing("OUTBOUND");
   od::_od_printf("`Bright cyan`Making Outbound Inter-BBS Packages\n\r\n\r");

@@ -8,6 +8,7 @@
 #include "league/inbound.h"
 #include "league/inbound_messages.h"
 #include "league/league_door.h"
+#include "league/player_index.h"
 #include "messages/message_record.h"
 #include "platform/archive_maker.h"
 
@@ -62,6 +63,23 @@ TEST_F(InboundMessages, DeliversToMatchingPlayersAndDropsTheRest) {
   EXPECT_NE(league.shown().find("Message for ann received."), std::string::npos);
   EXPECT_NE(league.shown().find("Message for Bob received."), std::string::npos);
   EXPECT_EQ(league.shown().find("Message for Nobody"), std::string::npos);
+}
+
+// In a run that keeps its index of the players from packet to packet, the messages of a packet
+// find the players as its merge left them: one just added, one whose handle came new.
+TEST_F(InboundMessages, AKeptIndexFindsThePlayersAsTheMergeLeftThem) {
+  league.door.run([&] {
+    const league::PlayerIndexKeeper keeper;
+    league.door.writeFile("IN/ZAB_KS_P.DAT", P::images({P::player("Cy", "Cy Young", 5, 2, 5),
+                                                        P::player("Annie", "ann smith", 5, 2, 10)}));
+    league::mergeInboundPlayers();
+    league.door.writeFile("IN/ZAB_KS_M.3", outbound("cy", "Cy Young", "Dee", "Hi Cy") +
+                                              outbound("Ann", "Ann Smith", "Dee", "the old handle") +
+                                              outbound("ANNIE", "Ann Smith", "Dee", "Hi Annie"));
+    league::deliverInboundMessages();
+  });
+  EXPECT_EQ(league.door.readFile("3.MSG"), stored("Dee", "Hi Cy"));
+  EXPECT_EQ(league.door.readFile("0.MSG"), stored("Dee", "Hi Annie"));
 }
 
 TEST_F(InboundMessages, DamagedRecordsAreNeverDelivered) {

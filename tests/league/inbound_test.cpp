@@ -11,11 +11,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "league/inbound.h"
 #include "league/league_door.h"
+#include "league/player_index.h"
 #include "league/reset_marker.h"
 #include "league/routing_record.h"
 #include "league/tournament_end.h"
@@ -158,6 +160,31 @@ TEST_F(Inbound, EachRecordMeetsTheListAsAFreshLoadWouldGiveIt) {
   EXPECT_STREQ(stored[3].handle, "EveA");
   EXPECT_STREQ(stored[4].handle, "Zed2");
   EXPECT_EQ(stored[4].recordNo, 4);
+}
+
+// A run that takes in many packets keeps its index of the players by name from one packet to the
+// next, following its own changes; a player another node wrote into PLAYER.DAT meanwhile is
+// found as a fresh load would find him.
+TEST_F(Inbound, AKeptIndexFollowsTheMergesAndSeesWhatAnotherNodeWrote) {
+  league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 3, 1, 10)}));
+  league.door.run([&] {
+    const league::PlayerIndexKeeper keeper;
+    incomingPlayers({P::player("Bob", "Bob", 5, 1, 20)});  // new: record 1
+    league::mergeInboundPlayers();
+    incomingPlayers({P::player("Bob2", "bob", 5, 2, 30)});  // the player the last packet added
+    league::mergeInboundPlayers();
+    // Another node enrols Cy meanwhile.
+    std::ofstream(league.door.path("PLAYER.DAT"), std::ios::binary | std::ios::app) << P::image(P::player("Cy", "Cy", 3, 1, 5), 2);
+    incomingPlayers({P::player("Cy2", "cy", 5, 2, 40)});
+    league::mergeInboundPlayers();
+  });
+  const std::vector<PlayerRecord> stored = league.storedPlayers();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_STREQ(stored[0].handle, "Ann");
+  EXPECT_STREQ(stored[1].handle, "Bob2");
+  EXPECT_EQ(stored[1].recordNo, 1);
+  EXPECT_STREQ(stored[2].handle, "Cy2");
+  EXPECT_EQ(stored[2].recordNo, 2);
 }
 
 TEST_F(Inbound, DamagedFieldsAreStoredAsTheyComeAndListedSafely) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "league/message_numbering.h"
 #include "league/netmail.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
@@ -173,6 +174,28 @@ TEST_F(Netmail, ANumberTakenMeanwhileIsNeverOverwritten) {
   EXPECT_EQ(file("1.msg"), "theirs");
   EXPECT_TRUE(league::writeMessageFile(netmail, 2, NetmailHeader{}, std::string(1, '\0')));
   EXPECT_EQ(file("2.msg").size(), 191u);
+}
+
+// A run that holds a numbering reads the directory for its first message only and counts on;
+// each file is still created exclusively, so a number another program took meanwhile is passed
+// over. Once the numbering is let go, the next message reads the directory again.
+TEST_F(Netmail, ARunHoldingANumberingCountsOnFromItsFirstMessage) {
+  door.writeFile("netmail/7.msg", "theirs");
+  {
+    const league::MessageNumbering numbering;
+    ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
+    EXPECT_TRUE(fs::exists(netmail + "8.msg"));
+    door.writeFile("netmail/50.msg", "theirs");  // not read again: the run counts on
+    door.writeFile("netmail/9.msg", "theirs");   // taken meanwhile: passed over
+    ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
+    ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
+    EXPECT_EQ(file("9.msg"), "theirs");
+    EXPECT_TRUE(fs::exists(netmail + "10.msg"));
+    EXPECT_TRUE(fs::exists(netmail + "11.msg"));
+  }
+  ASSERT_EQ(league::sendNetmail(&info, &node, "", 0), league::kLeagueSuccess);
+  EXPECT_TRUE(fs::exists(netmail + "51.msg"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(netmail), fs::directory_iterator()), 7);
 }
 
 // Found by fuzzing: a message numbered with the largest number there is (left by another
