@@ -61,8 +61,8 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode) {
   DWORD creation = OPEN_EXISTING;
   if (flags & O_CREAT) creation = (flags & O_EXCL) ? CREATE_NEW : OPEN_ALWAYS;
 
-  const std::string native = win::nativePath(path);
-  HANDLE handle = ::CreateFileA(native.c_str(), desired, shareFlags(mode), nullptr, creation,
+  const std::wstring native = win::widePath(path);
+  HANDLE handle = ::CreateFileW(native.c_str(), desired, shareFlags(mode), nullptr, creation,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     // ERROR_ACCESS_DENIED is a permission or read-only file, not a conflict.

@@ -64,16 +64,19 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
       {"no drop file", "", {}, "no drop file"},
       {"drop file without a caller", "2\n5\n38400\nBBS\n1\n\n\n", {}, "names no caller"},
       {"-H handle that is no socket", kDoor32, {"-H", "HANDLE"}, "not a socket"},
+      {"DOOR32.SYS handle that is no socket", "2\nHANDLE\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n", {}, "not a socket"},
   };
   for (Case& c : cases) {
     DoorHarness door;
-    if (!c.dropFile.empty()) door.writeFile("DOOR32.SYS", c.dropFile);
     bool callbackRan = false;
     od::od_control.beforeExit = [&] { callbackRan = true; };
     od::od_control.progName = "Kestrova v1.30";
     int plainFile = ::open(door.path("ZAB1.LOG").c_str(), O_CREAT | O_RDWR, 0644);
     for (std::string& arg : c.args)
       if (arg == "HANDLE") arg = std::to_string(plainFile);
+    if (const std::size_t at = c.dropFile.find("HANDLE"); at != std::string::npos)
+      c.dropFile.replace(at, 6, std::to_string(plainFile));
+    if (!c.dropFile.empty()) door.writeFile("DOOR32.SYS", c.dropFile);
     od::od_parse_cmd_line(c.args);
     testing::internal::CaptureStderr();
     int level = door.run([] { od::od_init(); });
