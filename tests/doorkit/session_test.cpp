@@ -119,6 +119,8 @@ TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(level, 0);
   EXPECT_NE(out.find("-N n"), std::string::npos);
+  // The example path is the build's own system's.
+  EXPECT_NE(out.find(platform::kPathSeparator == '\\' ? "-DC:\\BBS\\NODE1" : "-D/bbs/node1"), std::string::npos) << out;
 }
 
 TEST(Session, ExitRunsTheCallbackOnceEvenWhenItExitsAgain) {
