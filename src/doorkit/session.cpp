@@ -188,6 +188,15 @@ void od_init() {
   }
   kit::startInput();
   od_clr_scr();
+  // The sysop's console without ANSI processing: the screens' and the editor's plain forms, and
+  // a word on the console and in the log why.
+  if (od_control.forceLocal && !kit::currentTerminal()->showsAnsi()) {
+    od_control.ansi = false;
+    const char* notice = "This console cannot show ANSI colours and cursor moves (Windows before 10): plain text only.";
+    od_log_write(notice);
+    od_disp_str(notice);
+    od_disp_str("\r\n");
+  }
 }
 
 void od_exit(int errorLevel, bool /*hangUp*/) {

@@ -25,12 +25,17 @@ class RawMode {
   // Back to the settings enter() found; nothing when raw mode is not on.
   void leave();
   bool active() const { return active_; }
+  // True when enter() found a console whose output could not be switched to interpret ANSI
+  // sequences (Windows before 10): the escape sequences would show as text there. A terminal
+  // of POSIX always interprets them.
+  bool outputRefusesEscapes() const { return escapesRefused_; }
 
  private:
   struct Saved;
   std::unique_ptr<Saved> saved_;
   int fd_ = -1;
   bool active_ = false;
+  bool escapesRefused_ = false;
 };
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 //
 // Raw mode turns off line input, echo and the processing of Ctrl-C on the console's input, and
 // lets its output interpret the ANSI sequences the door sends, in code page 437, the door's own
-// character set; leave() puts back the modes and the code page found.
+// character set; leave() puts back the modes and the code page found. A console that refuses
+// the ANSI processing (Windows before 10) is reported, and the kit shows plain text there.
 #include "platform/tty.h"
 
 #include <windows.h>
+
+#include <cstdlib>
 
 #include "platform/handles_win.h"
 
@@ -43,7 +46,12 @@ bool RawMode::enter(int fd) {
   if (output && output != INVALID_HANDLE_VALUE && ::GetConsoleMode(output, &saved_->outputMode)) {
     saved_->output = output;
     saved_->outputCodePage = ::GetConsoleOutputCP();
-    ::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // Windows before 10 knows no virtual terminal mode and refuses it. KESTROVA_CONSOLE_WITHOUT_ANSI
+    // makes a test's console refuse it as well.
+    const bool refused = std::getenv("KESTROVA_CONSOLE_WITHOUT_ANSI") != nullptr ||
+                         !::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    if (refused) ::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT);
+    escapesRefused_ = refused;
     ::SetConsoleOutputCP(437);
   }
   active_ = true;

@@ -130,3 +130,36 @@ TEST(WineGame, OverASocketAHangUpInMidGameSavesWhatTheLinuxDoorContinues) {
   EXPECT_EQ(again.gamesPlayed, 1);
   EXPECT_STREQ(again.handle, "Solver");
 }
+
+// At a console that cannot interpret ANSI sequences (Windows before 10; the test's console is
+// made to refuse them) the door says so and goes on in plain text, and the message editor is
+// ended with ESC, which Wine's console gives with the character 0: the message reaches its
+// addressee's file. (Wine's console on a pseudo-terminal gives no event at all for Ctrl-Z; its
+// conversion is tested on the key event, tests/windows/console_keys_test.cpp.)
+TEST(WineGame, AtAConsoleWithoutAnsiAMessageIsWrittenAndSavedWithEsc) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
+  std::string players;
+  for (const char* name : {"Sol Ver", "Bob Brown"}) {
+    PlayerRecord player = emptyPlayerRecord();
+    setRecordString(player.handle, sizeof player.handle, std::string(name).substr(0, std::string(name).find(' ')).c_str());
+    setRecordString(player.userName, sizeof player.userName, name);
+    std::uint8_t bytes[kPlayerRecordSize];
+    encodePlayerRecord(player, bytes);
+    players.append(reinterpret_cast<char*>(bytes), kPlayerRecordSize);
+  }
+  dir.write("PLAYER.DAT", players);
+  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=1"});
+  ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
+  ASSERT_TRUE(step(windows, "Sol Ver\r", "Which:")) << windows.output();
+  ASSERT_TRUE(step(windows, "S", "or q)uit")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "send mail to:")) << windows.output();
+  ASSERT_TRUE(step(windows, "Bob\r", "Do you mean Bob")) << windows.output();
+  ASSERT_TRUE(step(windows, "Y", " 1:")) << windows.output();  // the line editor of plain text
+  ASSERT_TRUE(step(windows, "Hello Bob\r", " 2:")) << windows.output();
+  // Back at the menu, the message is stored.
+  ASSERT_TRUE(step(windows, "\x1b", "Which:")) << windows.output();
+  EXPECT_NE(dir.read("1.MSG").find("Hello Bob"), std::string::npos);
+  EXPECT_NE(dir.read("ZAB1.LOG").find("plain text only"), std::string::npos) << dir.read("ZAB1.LOG");
+}

@@ -13,6 +13,7 @@ namespace od::kit {
 FdTerminal::FdTerminal(int inFd, int outFd, FdOptions options)
     : inFd_(inFd), outFd_(outFd), options_(options), decoder_(options.telnet) {
   if (options_.input && options_.rawMode) raw_.enter(inFd_);
+  if (raw_.outputRefusesEscapes() && !options_.plainOutput) options_.plainOutput = plainFallback_ = true;
 }
 
 FdTerminal::~FdTerminal() { restore(); }

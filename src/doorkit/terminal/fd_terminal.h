@@ -33,6 +33,8 @@ class FdTerminal : public Terminal {
   void discardInput() override;
 
   bool inRawMode() const { return raw_.active(); }
+  // The console could not interpret ANSI sequences, so they are left out (plain text).
+  bool showsAnsi() const override { return !plainFallback_; }
 
  private:
   // Reads what has arrived, waiting at most timeoutMs; false on a hang-up.
@@ -47,6 +49,7 @@ class FdTerminal : public Terminal {
   std::size_t pendingAt_ = 0;
   bool hungUp_ = false;
   platform::RawMode raw_;
+  bool plainFallback_ = false;
   enum class EscState { Text, Esc, Csi } esc_ = EscState::Text;
 };
 

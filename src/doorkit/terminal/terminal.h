@@ -32,6 +32,9 @@ class Terminal {
   // Drops input that has arrived but not been read yet (od_clear_keybuffer). Test terminals
   // keep their scripted keys: those stand for keys typed later.
   virtual void discardInput() {}
+  // False for a console that cannot interpret ANSI sequences (Windows before 10): the session
+  // then runs as one without ANSI, in plain text.
+  virtual bool showsAnsi() const { return true; }
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
