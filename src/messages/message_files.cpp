@@ -9,7 +9,6 @@
 #include "common/identity.h"
 #include "common/share_open.h"
 #include "league/league_config.h"
-#include "platform/atomic_replace.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
 #include "platform/paths.h"
@@ -90,7 +89,7 @@ bool loadReadingCopy(int recordNo, std::string& data) {
 void keepUnreadRest(int recordNo, std::string_view rest) {
   const std::string copy = readingCopyPath(recordNo);
   if (rest.empty()) platform::removeFile(copy);
-  else platform::replaceFileAtomically(copy, std::string(rest));
+  else common::replaceFileRetrying(copy, std::string(rest));
 }
 
 }  // namespace messages

@@ -38,10 +38,10 @@ bool moveFileNoReplace(const std::string& from, const std::string& to) {
 }
 
 bool replaceByRename(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(win::widePath(from).c_str(), win::widePath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  const std::wstring target = win::widePath(to);
+  if (::MoveFileExW(win::widePath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  errno = win::errnoOfLastError();
+  errno = win::replaceRefusedWhileHeld(target) ? EBUSY : win::errnoOfLastError();
   return false;
 }
 

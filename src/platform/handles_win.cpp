@@ -40,6 +40,24 @@ int errnoOfLastError() {
   }
 }
 
+bool lastErrorIsDeletePending() {
+  constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
+  using LastStatus = LONG(WINAPI*)();
+  static const auto lastStatus = reinterpret_cast<LastStatus>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus")));
+  return ::GetLastError() == ERROR_ACCESS_DENIED && lastStatus && lastStatus() == kStatusDeletePending;
+}
+
+bool replaceRefusedWhileHeld(const std::wstring& target) {
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+  if (code != ERROR_ACCESS_DENIED) return false;
+  if (lastErrorIsDeletePending()) return true;
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrorIsDeletePending();
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE));
+}
+
 std::string nativePath(std::string path) {
   for (char& c : path)
     if (c == '/') c = '\\';

@@ -16,6 +16,13 @@ void* handleOf(int fd);
 // errno for GetLastError(): a sharing violation or lock violation is EACCES (the busy case of
 // the lock step), a missing file ENOENT, an existing one EEXIST, a full disk ENOSPC.
 int errnoOfLastError();
+// True when the last failed call met a file that another process has deleted but still holds
+// open (Windows reports it as "access denied"): the busy case, gone once the holder lets go.
+bool lastErrorIsDeletePending();
+// True when the last failed MoveFileEx onto target met a file another process holds (Windows
+// before 10 refuses to replace an open file, with "access denied" or a sharing violation):
+// target is then a plain, writable file, or a deleted one still held.
+bool replaceRefusedWhileHeld(const std::wstring& target);
 // '/' turned into '\'.
 std::string nativePath(std::string path);
 // UTF-16 of UTF-8 text; text that is not valid UTF-8 (a name typed into a file by an editor of

@@ -68,6 +68,9 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode) {
     // ERROR_ACCESS_DENIED is a permission or read-only file, not a conflict.
     const DWORD code = ::GetLastError();
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return failure(FileStep::Lock, EACCES);
+    // A file another node has deleted while it still holds it is busy too: the name is free
+    // again once that node lets go.
+    if (win::lastErrorIsDeletePending()) return failure(FileStep::Lock, EACCES);
     return failure(FileStep::Open, win::errnoOfLastError() == EACCES ? EIO : win::errnoOfLastError());
   }
   // Truncation only now that the sharing is ours.
