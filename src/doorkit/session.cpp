@@ -188,14 +188,16 @@ void od_init() {
   }
   kit::startInput();
   od_clr_scr();
-  // The sysop's console without ANSI processing: the screens' and the editor's plain forms, and
-  // a word on the console and in the log why.
-  if (od_control.forceLocal && !kit::currentTerminal()->showsAnsi()) {
-    od_control.ansi = false;
-    const char* notice = "This console cannot show ANSI colours and cursor moves (Windows before 10): plain text only.";
-    od_log_write(notice);
-    od_disp_str(notice);
-    od_disp_str("\r\n");
+  // The sysop's console without ANSI processing: drawn by the door, or the screens' and the
+  // editor's plain forms, and a word on the console and in the log about it.
+  if (od_control.forceLocal) {
+    if (!kit::currentTerminal()->showsAnsi()) od_control.ansi = false;
+    const std::string notice = kit::currentTerminal()->fallbackNotice();
+    if (!notice.empty()) {
+      od_log_write(notice.c_str());
+      od_disp_str(notice.c_str());
+      od_disp_str("\r\n");
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/console_draw_win.h"
 #include "platform/console_keys_win.h"
 #include "platform/handles_win.h"
 
@@ -255,6 +256,7 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
   }
   HANDLE handle = static_cast<HANDLE>(win::handleOf(fd));
   if (!handle) return false;
+  if (handle == win::drawnConsole()) return win::drawOnConsole(handle, bytes);
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)

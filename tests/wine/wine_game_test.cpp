@@ -131,11 +131,11 @@ TEST(WineGame, OverASocketAHangUpInMidGameSavesWhatTheLinuxDoorContinues) {
   EXPECT_STREQ(again.handle, "Solver");
 }
 
-// At a console that cannot interpret ANSI sequences (Windows before 10; the test's console is
-// made to refuse them) the door says so and goes on in plain text, and the message editor is
-// ended with ESC, which Wine's console gives with the character 0: the message reaches its
-// addressee's file. (Wine's console on a pseudo-terminal gives no event at all for Ctrl-Z; its
-// conversion is tested on the key event, tests/windows/console_keys_test.cpp.)
+// At a console that cannot interpret ANSI sequences and where even the console functions fail
+// (the test's console is made to refuse both) the door says so and goes on in plain text, and
+// the message editor is ended with ESC, which Wine's console gives with the character 0: the
+// message reaches its addressee's file. (Wine's console on a pseudo-terminal gives no event at
+// all for Ctrl-Z; its conversion is tested on the key event, tests/windows/console_keys_test.cpp.)
 TEST(WineGame, AtAConsoleWithoutAnsiAMessageIsWrittenAndSavedWithEsc) {
   ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
   DoorDir dir;
@@ -150,7 +150,7 @@ TEST(WineGame, AtAConsoleWithoutAnsiAMessageIsWrittenAndSavedWithEsc) {
     players.append(reinterpret_cast<char*>(bytes), kPlayerRecordSize);
   }
   dir.write("PLAYER.DAT", players);
-  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=1"});
+  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=plain"});
   ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
   ASSERT_TRUE(step(windows, "Sol Ver\r", "Which:")) << windows.output();
   ASSERT_TRUE(step(windows, "S", "or q)uit")) << windows.output();
@@ -162,4 +162,22 @@ TEST(WineGame, AtAConsoleWithoutAnsiAMessageIsWrittenAndSavedWithEsc) {
   ASSERT_TRUE(step(windows, "\x1b", "Which:")) << windows.output();
   EXPECT_NE(dir.read("1.MSG").find("Hello Bob"), std::string::npos);
   EXPECT_NE(dir.read("ZAB1.LOG").find("plain text only"), std::string::npos) << dir.read("ZAB1.LOG");
+}
+
+// At a console without ANSI processing (Windows before 10; the test's console is made to refuse
+// it) the door draws through the console functions and says so in the log: a new player is
+// enrolled and a game dealt on the drawn board.
+TEST(WineGame, AtAConsoleWithoutAnsiTheDoorDrawsThroughTheConsoleFunctions) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
+  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=1"});
+  ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
+  ASSERT_TRUE(step(windows, "Sol Ver\r", "Would you like to join the Tournament")) << windows.output();
+  ASSERT_TRUE(step(windows, "Y", "Please enter the handle you want to use")) << windows.output();
+  ASSERT_TRUE(step(windows, "Solver\r", "Would you like to read the instructions")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "Which:")) << windows.output();
+  ASSERT_TRUE(step(windows, "P", "Do you need instructions")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "Move:")) << windows.output();
+  EXPECT_NE(dir.read("ZAB1.LOG").find("through the console functions"), std::string::npos) << dir.read("ZAB1.LOG");
 }

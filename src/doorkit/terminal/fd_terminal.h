@@ -33,8 +33,9 @@ class FdTerminal : public Terminal {
   void discardInput() override;
 
   bool inRawMode() const { return raw_.active(); }
-  // The console could not interpret ANSI sequences, so they are left out (plain text).
-  bool showsAnsi() const override { return !plainFallback_; }
+  // The console could not show ANSI sequences, so they are left out (plain text).
+  bool showsAnsi() const override { return raw_.output() != platform::RawMode::Output::EscapesShownAsText; }
+  std::string fallbackNotice() const override;
 
  private:
   // Reads what has arrived, waiting at most timeoutMs; false on a hang-up.
@@ -49,7 +50,6 @@ class FdTerminal : public Terminal {
   std::size_t pendingAt_ = 0;
   bool hungUp_ = false;
   platform::RawMode raw_;
-  bool plainFallback_ = false;
   enum class EscState { Text, Esc, Csi } esc_ = EscState::Text;
 };
 
