@@ -4,7 +4,7 @@
 // Start: the command line gives node, local mode, drop-file path, door directory and socket
 // handle; od_init reads the configuration file (it may name the drop-file directory), then the
 // drop file unless the run is local, then opens the terminal and clears the caller's screen.
-// A start that fails (no usable drop file, a handle from -H or DOOR32.SYS that is no socket) says why on stderr and
+// A start that fails (no usable drop file, a -H handle that is no socket, on Windows a DOOR32.SYS one) says why on stderr and
 // in the log and ends with error level 1 without the before-exit callback: nothing has started
 // that the program would have to save or clean up.
 //
@@ -24,6 +24,7 @@
 #include "doorkit/screen/screen_model.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
+#include "platform/channel.h"
 #include "platform/clock.h"
 #include "platform/hangup_signals.h"
 #include "platform/paths.h"
@@ -102,8 +103,9 @@ int readDropFile() {
 
 std::unique_ptr<Terminal> openCallerTerminal(int dropSocket) {
   if (od_control.socketHandle >= 0) return backend_socket(od_control.socketHandle);
-  if (dropSocket > 0) return backend_socket(dropSocket);
-  // DOOR32.SYS type 0 (local), or type 2 with handle -1: the BBS hands the caller over on stdio.
+  if (dropSocket > 0 && isSocket(dropSocket)) return backend_socket(dropSocket);
+  // DOOR32.SYS type 0 (local), type 2 with handle -1, or (POSIX) a handle that is no socket:
+  // the BBS hands the caller over on stdio.
   return backend_stdio();
 }
 
@@ -175,9 +177,10 @@ void od_init() {
   if (od_control.node <= 0) od_control.node = 1;
   if (!od_control.forceLocal && od_control.socketHandle >= 0 && !kit::isSocket(od_control.socketHandle))
     kit::failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
-  // A handle the drop file names that is no socket is refused as well: swapped for stdio, the
-  // caller would see nothing and the log would say nothing.
-  if (!od_control.forceLocal && od_control.socketHandle < 0 && dropSocket > 0 && !kit::isSocket(dropSocket))
+  // Where a non-socket handle in the drop file cannot mean stdio (Windows), it is refused as
+  // well: swapped for stdio, the caller would see nothing and the log would say nothing.
+  if (!platform::kNonSocketDropHandleMeansStdio && !od_control.forceLocal && od_control.socketHandle < 0 &&
+      dropSocket > 0 && !kit::isSocket(dropSocket))
     kit::failStart("handle " + std::to_string(dropSocket) + " named in the drop file is not a socket");
 
   if (!kit::currentTerminal()) {

@@ -266,6 +266,8 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
   return true;
 }
 
+const bool kNonSocketDropHandleMeansStdio = false;
+
 bool isSocket(int fd) {
   if (fd <= 2) return false;  // the standard descriptors are the runtime's, never a socket handle
   startWinsock();

@@ -11,6 +11,7 @@
 
 #include "doorkit/session/log.h"
 #include "doorkit/session.h"
+#include "platform/channel.h"
 #include "platform/paths.h"
 #include "support/door_harness.h"
 
@@ -67,6 +68,8 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
       {"DOOR32.SYS handle that is no socket", "2\nHANDLE\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n", {}, "not a socket"},
   };
   for (Case& c : cases) {
+    // POSIX reads such a drop file as standard I/O (NonSocketDropHandleOnPosixIsStandardIo).
+    if (platform::kNonSocketDropHandleMeansStdio && c.dropFile.rfind("2\nHANDLE", 0) == 0) continue;
     DoorHarness door;
     bool callbackRan = false;
     od::od_control.beforeExit = [&] { callbackRan = true; };
@@ -111,6 +114,23 @@ TEST(Session, SocketHandleFromTheDropFileIsTheCallersLine) {
   ::close(pair[1]);
 }
 #endif
+
+// On POSIX a DOOR32.SYS handle that is no socket means the BBS uses standard I/O after all (as
+// Linux BBS packages set to standard I/O write it); on Windows it is refused (the table above).
+TEST(Session, NonSocketDropHandleOnPosixIsStandardIo) {
+  if (!platform::kNonSocketDropHandleMeansStdio) GTEST_SKIP() << "refused on this system";
+  DoorHarness door;
+  const int plainFile = ::open(door.path("ZAB1.LOG").c_str(), O_CREAT | O_RDWR, 0644);
+  door.writeFile("DOOR32.SYS", "2\n" + std::to_string(plainFile) + "\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n");
+  od::kit::setTerminal(nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(door.run([] { od::od_init(); }), -1);
+  const std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_NE(od::kit::currentTerminal(), nullptr);
+  EXPECT_NE(shown.find("\x1b[2J"), std::string::npos) << "the screen clear went to standard output";
+  od::kit::resetSession();
+  ::close(plainFile);
+}
 
 TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
   DoorHarness door;
