@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the 32-bit Windows door: build-windows.sh [dir] (default build-windows).
 #
-# Gives <dir>/ZAB_KS32.EXE, the art libraries in <dir>/art, the unit tests as
-# <dir>/kestrova_tests.exe and the Windows door folder zipped as <dir>/ZAB_KS32.ZIP
-# (ZAB_KS32.EXE, ZAB_ANS.ART, ZAB_ASC.ART, ZAB_KS.CFG, SYSOP.TXT).
+# Gives <dir>/ZAB_KS32.EXE (with its debug sections, for the tests), the art libraries in
+# <dir>/art, the unit tests as <dir>/kestrova_tests.exe and the release zip <dir>/ZAB_KS32.ZIP
+# (ZAB_KS32.EXE stripped, ZAB_ANS.ART, ZAB_ASC.ART, ZAB_KS.CFG and SYSOP.TXT, at the zip's root).
 #
 # Installs what is missing from Debian: mingw-w64 for i686 (posix threads) and its zlib
 # (libz-mingw-w64-dev). libzip and libsodium have no mingw package in Debian, so they are built
@@ -112,13 +112,16 @@ cmake --build "$top/build" -j "$jobs" --target zabart
 cmake -S "$top" -B "$out" "${cross[@]}" -DKESTROVA_ART_TOOL="$top/build/zabart" -DKESTROVA_BENCH=OFF >/dev/null
 cmake --build "$out" -j "$jobs"
 
-# The door folder a Windows sysop unpacks: the program, the art libraries, the sample
-# configuration and the guide (the text files with CR LF line ends, zip -l).
+# The release zip a Windows sysop unpacks into the door folder: its files at the zip's root (the
+# program stripped of its debug sections; the build folder's ZAB_KS32.EXE, which the tests run,
+# keeps them), the art libraries, the Windows sample configuration and the Windows guide, the
+# text files with CR LF line ends (zip -l).
 folder=$out/ZAB_KS32
 rm -rf "$folder" "$out/ZAB_KS32.ZIP" && mkdir -p "$folder"
-cp "$out/ZAB_KS32.EXE" "$out"/art/*.ART "$folder/"
-cp "$top/docs/ZAB_KS.CFG" "$folder/ZAB_KS.CFG"
-cp "$top/docs/SYSOP.md" "$folder/SYSOP.TXT"
-(cd "$out" && zip -q -r -l ZAB_KS32.ZIP ZAB_KS32 -x 'ZAB_KS32/*.EXE' 'ZAB_KS32/*.ART' &&
-  zip -q -r ZAB_KS32.ZIP ZAB_KS32/ZAB_KS32.EXE ZAB_KS32/*.ART)
+i686-w64-mingw32-strip -o "$folder/ZAB_KS32.EXE" "$out/ZAB_KS32.EXE"
+cp "$out"/art/*.ART "$folder/"
+cp "$top/docs/windows/ZAB_KS.CFG" "$folder/ZAB_KS.CFG"
+cp "$top/docs/windows/SYSOP.md" "$folder/SYSOP.TXT"
+(cd "$folder" && zip -q -l "$out/ZAB_KS32.ZIP" ZAB_KS.CFG SYSOP.TXT && zip -q "$out/ZAB_KS32.ZIP" ZAB_KS32.EXE *.ART)
+if unzip -Z1 "$out/ZAB_KS32.ZIP" | grep -q /; then echo "ZAB_KS32.ZIP holds a folder" >&2; exit 1; fi
 echo "Built $out/ZAB_KS32.EXE and $out/ZAB_KS32.ZIP"

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
+#include "platform/file_stream.h"
 #include "platform/locked_file.h"
 #include "platform/paths.h"
 
@@ -93,7 +94,7 @@ bool writeDateLines(const std::vector<std::string>& lines) {
   if (g_heldDateFile >= 0)
     return platform::truncateDescriptor(g_heldDateFile, 0) &&
            platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
-  std::FILE* file = std::fopen(dateFilePath().c_str(), "wb");
+  std::FILE* file = platform::openFileStream(dateFilePath(), "wb");
   bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file && std::fclose(file) != 0) written = false;
   return written;

@@ -11,12 +11,13 @@
 #include "common/league_config.h"
 
 #include <cctype>
-#include <fstream>
+#include <sstream>
 
 #include "common/config_text.h"
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
+#include "platform/file_contents.h"
 #include "platform/paths.h"
 
 namespace league {
@@ -67,8 +68,9 @@ void forEachHostNumber(const std::string& list, Visit visit) {
 // 1:2/34; the number line may belong to the next block when the own block has none. False
 // when the file cannot be opened.
 bool findOwnNumber() {
-  std::ifstream in(configPath(), std::ios::binary);
-  if (!in) return false;
+  std::string text;
+  if (!platform::readRegularFile(configPath(), text)) return false;
+  std::istringstream in(text);
   std::string address = leagueInfo.address;
   for (char& c : address) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   // Without an address of our own there is no block of ours; an empty text would otherwise be
@@ -155,8 +157,9 @@ void readLinkExtras(const std::string& path) {
 
 bool readKeywordFile(const std::string& path, const std::vector<std::string>& keywords,
                      const std::function<void(int index, const std::string& value)>& handler) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::string text;
+  if (!platform::readRegularFile(path, text)) return false;
+  std::istringstream in(text);
   std::string line;
   while (readLine(in, line)) {
     std::size_t end = line.find_first_of("\r\n;");

@@ -8,12 +8,15 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "doorkit/od.h"
+#include "platform/atomic_replace.h"
 #include "platform/descriptor_io.h"
 #include "platform/locked_file.h"
 #include "platform/paths.h"
@@ -31,14 +34,23 @@ struct RetriedOpen {
   int conflicts = 0;
 };
 
+// Runs attempt() until it is not busy or the retries are used up; the number of conflicts met.
+template <typename Attempt>
+int retryWhileBusy(Attempt attempt) {
+  int conflicts = 0;
+  while (attempt()) {
+    if (++conflicts > kMaxRetries) break;
+    if (conflicts > kQuickRetries) pause(kRetryPauseMs);
+  }
+  return conflicts;
+}
+
 RetriedOpen openWithRetries(const std::string& path, int flags, platform::ShareMode mode) {
   RetriedOpen result;
-  for (;;) {
+  result.conflicts = retryWhileBusy([&] {
     result.open = platform::openLocked(path, flags, mode);
-    if (result.open.status != platform::OpenStatus::Busy) break;
-    if (++result.conflicts > kMaxRetries) break;
-    if (result.conflicts > kQuickRetries) pause(kRetryPauseMs);
-  }
+    return result.open.status == platform::OpenStatus::Busy;
+  });
   return result;
 }
 
@@ -128,6 +140,17 @@ std::FILE* openStreamRetry(const std::string& path, const char* mode, Share shar
   }
   od::_od_printf("\n\r`BRIGHT RED`FILE OPEN: ACCESS DENIED\n\r");
   return nullptr;
+}
+
+bool replaceFileRetrying(const std::string& path, const std::string& data, int* error) {
+  bool replaced = false;
+  int failure = 0;
+  retryWhileBusy([&] {
+    replaced = platform::replaceFileAtomically(path, data, &failure);
+    return !replaced && failure == EBUSY;
+  });
+  if (!replaced && error) *error = failure;
+  return replaced;
 }
 
 // KESTROVA_PAUSE_LIMIT_MS caps every pause; tests that start the program hundreds of times set

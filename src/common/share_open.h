@@ -27,6 +27,10 @@ std::FILE* nfopen(const std::string& path, Share share);
 // failure; "r+" on a missing file creates it.
 std::FILE* openStreamRetry(const std::string& path, const char* mode, Share share);
 
+// platform::replaceFileAtomically with the opens' retries while another node holds the file
+// (EBUSY): bulletins, the configuration and the message reading copy are replaced through it.
+bool replaceFileRetrying(const std::string& path, const std::string& data, int* error = nullptr);
+
 // Every pause of the program goes through here (KESTROVA_PAUSE_LIMIT_MS, set by tests, caps it).
 void pause(int milliseconds);
 

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/share_open.h"
 #include "door/config_editor_screens.h"
 #include "door/config_editor_values.h"
 #include "door/startup.h"
 #include "doorkit/od.h"
-#include "platform/atomic_replace.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
 
@@ -36,7 +36,7 @@ std::string saveConfigValues(const std::string& path, ConfigValues values) {
   std::string now;
   if (platform::readRegularFile(path, now)) values.otherLines = readConfigValues(now).otherLines;
   int error = 0;
-  if (platform::replaceFileAtomically(path, formatConfigFile(values), &error)) return "";
+  if (common::replaceFileRetrying(path, formatConfigFile(values), &error)) return "";
   std::string why = std::strerror(error);
   od::od_log_write(("Could not save " + od::od_control.configFile + ": " + why).c_str());
   return why;

@@ -53,7 +53,7 @@ std::string trimmed(const std::string& text) {
 }
 
 bool endsInSeparator(const std::string& path) {
-  return !path.empty() && (path.back() == kDirectorySeparator || path.back() == '\\');
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
 TypedAnswer refused(std::string why) { return {false, "", std::move(why)}; }

@@ -23,23 +23,29 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace door {
 
-// The closing separator of every directory the editor stores.
-constexpr char kDirectorySeparator = '/';
+// The closing separator of every directory the editor stores: the build's own.
+inline const char kDirectorySeparator = platform::kPathSeparator;
+// A default folder of this build: a Linux system's, or a Windows BBS's and FidoNet mailer's.
+inline std::string defaultFolder(const char* posix, const char* windows) {
+  return platform::kPathSeparator == '\\' ? windows : posix;
+}
 
 struct ConfigValues {
   std::string sysopName = "No Name";                       // SysopName
   std::string bbsName = "No Board";                        // SystemName
-  std::string dropFileDir = "/bbs/";                       // BBSDir
+  std::string dropFileDir = defaultFolder("/bbs/", "C:\\BBS\\");  // BBSDir
   bool useLogging = true;                                  // ;DisableLogging (Yes) or DisableLogging (No)
   std::string totalNodes = "1";                            // TotalNodes (only the editor uses it)
   std::string maxGames = "5";                              // MaxGames
   std::string tournamentLength = "0";                      // Length
   std::string leagueId = "00";                             // League
   std::string netmailAddress = "1:1/0";                    // ThisBBSAddress
-  std::string inboundDir = "/var/spool/ftn/inbound/";      // InboundDir
-  std::string netmailDir = "/var/spool/ftn/netmail/";      // NetMailDir
+  std::string inboundDir = defaultFolder("/var/spool/ftn/inbound/", "C:\\FD\\inbound\\");  // InboundDir
+  std::string netmailDir = defaultFolder("/var/spool/ftn/netmail/", "C:\\FD\\NETMAIL\\");  // NetMailDir
   bool crash = false;                                      // Crash
   bool hold = false;                                       // Hold
   bool eraseOnSend = true;                                 // EraseOnSend

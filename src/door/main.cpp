@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/std_descriptors.h"
 
 int runDoor(const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   platform::ensureStandardDescriptors();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return runDoor(args);
+  return runDoor(platform::commandArguments(argc, argv));
 }

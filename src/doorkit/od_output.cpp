@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "doorkit/screen/writer.h"
+#include "platform/file_stream.h"
 
 namespace od {
 namespace {
@@ -128,7 +129,7 @@ void od_set_attrib(int attribute) {
 void od_log_write(const char* text) {
   if (!text || od_control.loggingDisabled || od_control.logFile.empty()) return;
   std::string line = kit::formatLogLine(platform::clock().localTime(), text);
-  std::FILE* file = std::fopen(platform::doorPath(od_control.logFile).c_str(), "ab");
+  std::FILE* file = platform::openFileStream(platform::doorPath(od_control.logFile), "ab");
   if (!file) return;
   std::fwrite(line.data(), 1, line.size(), file);
   std::fclose(file);

@@ -4,7 +4,7 @@
 // Start: the command line gives node, local mode, drop-file path, door directory and socket
 // handle; od_init reads the configuration file (it may name the drop-file directory), then the
 // drop file unless the run is local, then opens the terminal and clears the caller's screen.
-// A start that fails (no usable drop file, a -H handle that is no socket) says why on stderr and
+// A start that fails (no usable drop file, a -H handle that is no socket, on Windows a DOOR32.SYS one) says why on stderr and
 // in the log and ends with error level 1 without the before-exit callback: nothing has started
 // that the program would have to save or clean up.
 //
@@ -25,10 +25,12 @@
 #include "doorkit/screen/screen_model.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
+#include "platform/channel.h"
 #include "platform/clock.h"
 #include "platform/hangup_signals.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
+#include "platform/file_contents.h"
 
 namespace od {
 
@@ -81,11 +83,8 @@ int readDropFile() {
   int searchNode = od_control.node > 0 ? od_control.node : 1;
   DropLocation location = findDropFile(od_control.dropPath, od_control.bbsDir, platform::doorDir(), searchNode);
   if (location.path.empty()) failStart("no drop file (DOOR32.SYS, DOOR.SYS or DORINFOx.DEF) in " + describeSearch());
-  std::ifstream in(location.path, std::ios::binary);
-  if (!in) failStart("cannot read the drop file " + location.path);
-  std::string text(kMaxDropFileBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  if (!platform::readFileStart(location.path, kMaxDropFileBytes, text)) failStart("cannot read the drop file " + location.path);
   DropResult result = parseDropFile(location.format, text);
   if (!result.ok) failStart("drop file " + location.path + ": " + result.error);
 
@@ -106,8 +105,9 @@ int readDropFile() {
 
 std::unique_ptr<Terminal> openCallerTerminal(int dropSocket) {
   if (od_control.socketHandle >= 0) return backend_socket(od_control.socketHandle);
-  // A drop file naming a handle that is no socket: the BBS is using stdio after all.
   if (dropSocket > 0 && isSocket(dropSocket)) return backend_socket(dropSocket);
+  // DOOR32.SYS type 0 (local), type 2 with handle -1, or (POSIX) a handle that is no socket:
+  // the BBS hands the caller over on stdio.
   return backend_stdio();
 }
 
@@ -180,6 +180,11 @@ void od_init() {
   if (od_control.node <= 0) od_control.node = 1;
   if (!od_control.forceLocal && od_control.socketHandle >= 0 && !kit::isSocket(od_control.socketHandle))
     kit::failStart("handle " + std::to_string(od_control.socketHandle) + " given with -H is not a socket");
+  // Where a non-socket handle in the drop file cannot mean stdio (Windows), it is refused as
+  // well: swapped for stdio, the caller would see nothing and the log would say nothing.
+  if (!platform::kNonSocketDropHandleMeansStdio && !od_control.forceLocal && od_control.socketHandle < 0 &&
+      dropSocket > 0 && !kit::isSocket(dropSocket))
+    kit::failStart("handle " + std::to_string(dropSocket) + " named in the drop file is not a socket");
 
   // A console the kit opens itself shows what its locale says; one a test installed is taken
   // as a code-page-437 console.
@@ -205,6 +210,17 @@ void od_init() {
   od_control.encodingNote = choice.note;
   kit::typedMeanwhile(typed);
   od_clr_scr();
+  // The sysop's console without ANSI processing: drawn by the door, or the screens' and the
+  // editor's plain forms, and a word on the console and in the log about it.
+  if (od_control.forceLocal) {
+    if (!kit::currentTerminal()->showsAnsi()) od_control.ansi = false;
+    const std::string notice = kit::currentTerminal()->fallbackNotice();
+    if (!notice.empty()) {
+      od_log_write(notice.c_str());
+      od_disp_str(notice.c_str());
+      od_disp_str("\r\n");
+    }
+  }
 }
 
 void od_exit(int errorLevel, bool /*hangUp*/) {

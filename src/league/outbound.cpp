@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "common/identity.h"
@@ -96,11 +95,7 @@ bool writeFromBbs() {
 }
 
 // The mailer is started elsewhere, so a file handed to it is named by its full path.
-std::string fullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
-}
+std::string fullPath(const std::string& path) { return platform::absolutePath(path); }
 
 std::string attachedPath(const std::string& path) {
   std::string subject = fullPath(path);

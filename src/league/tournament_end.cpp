@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "common/identity.h"
@@ -37,9 +36,8 @@ void removeIfPresent(const std::string& path, std::vector<std::string>& left) {
 
 // Record positions in PLAYER.DAT, a torn last record counted as one.
 long recordPositions() {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(players::playerFilePath(), error);
-  if (error) return 0;
+  const long long size = platform::regularFileSize(players::playerFilePath());
+  if (size < 0) return 0;
   return static_cast<long>((size + kPlayerRecordSize - 1) / kPlayerRecordSize);
 }
 

@@ -90,7 +90,7 @@ bool loadReadingCopy(int recordNo, std::string& data) {
 void keepUnreadRest(int recordNo, std::string_view rest) {
   const std::string copy = readingCopyPath(recordNo);
   if (rest.empty()) platform::removeFile(copy);
-  else platform::replaceFileAtomically(copy, std::string(rest));
+  else common::replaceFileRetrying(copy, std::string(rest));
 }
 
 }  // namespace messages

@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <unordered_set>
 
@@ -41,11 +39,6 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
-// A link is not followed: only a plain file goes into an archive.
-bool isRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
-}
 
 // An archive open for writing, discarded unless closed successfully.
 struct ZipCloser {
@@ -57,7 +50,7 @@ using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipHandle openForWriting(const std::string& archive) {
   int error = 0;
-  return ZipHandle(zip_open(archive.c_str(), ZIP_CREATE, &error));
+  return ZipHandle(zip_open(libraryFileName(archive).c_str(), ZIP_CREATE, &error));
 }
 
 // Adds (or replaces) the entry name with what source yields, deflated at the best level; the
@@ -164,7 +157,7 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
     outcome = EntryOutcome::Refused;
   }
   if (outcome != EntryOutcome::Written) {
-    ::unlink(temp.c_str());
+    removeFile(temp);
     total = before;
   }
   return outcome;
@@ -172,17 +165,17 @@ EntryOutcome extractEntry(zip_t* za, zip_uint64_t index, const std::string& dest
 
 // The archive open for reading, or nullptr with the reason in error.
 zip_t* openForReading(const std::string& archive, std::string& error) {
-  struct stat st {};
-  if (::stat(archive.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  const long long size = regularFileSize(archive);
+  if (size < 0) {
     error = "no such file";
     return nullptr;
   }
-  if (st.st_size < kSmallestZip) {
+  if (size < kSmallestZip) {
     error = "too short for a zip file";
     return nullptr;
   }
   int code = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  zip_t* za = zip_open(libraryFileName(archive).c_str(), ZIP_RDONLY, &code);
   if (!za) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, code);
@@ -217,10 +210,11 @@ bool archiveAddEntries(const std::string& archive, const std::vector<ArchiveEntr
 }
 
 bool archiveUpdateFile(const std::string& archive, const std::string& file) {
-  if (!isRegularFile(file)) return false;
+  // A link is not followed: only a plain file goes into an archive.
+  if (!isPlainFile(file)) return false;
   ZipHandle za = openForWriting(archive);
   if (!za) return false;
-  if (!addSource(za.get(), zip_source_file(za.get(), file.c_str(), 0, -1), baseName(file))) return false;
+  if (!addSource(za.get(), zip_source_file(za.get(), libraryFileName(file).c_str(), 0, -1), baseName(file))) return false;
   return closeWritten(za);
 }
 
@@ -319,7 +313,7 @@ bool archiveReadEntry(const std::string& archive, const std::string& name, std::
 std::vector<std::string> archiveEntryNames(const std::string& archive) {
   std::vector<std::string> names;
   int code = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+  zip_t* za = zip_open(libraryFileName(archive).c_str(), ZIP_RDONLY, &code);
   if (!za) return names;
   const zip_int64_t count = zip_get_num_entries(za, 0);
   for (zip_int64_t i = 0; i < count; ++i) {

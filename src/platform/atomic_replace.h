@@ -18,8 +18,9 @@
 
 namespace platform {
 
-// True when path now holds exactly data. On false, errno-style detail is in *error when given,
-// and the file at path is as it was before the call.
+// True when path now holds exactly data. On false, errno-style detail is in *error when given
+// (EBUSY: another process holds the file, as replaceByRename says), and the file at path is as
+// it was before the call.
 bool replaceFileAtomically(const std::string& path, const std::string& data, int* error = nullptr);
 
 // Test seam: with a limit set, writing a temporary file fails with ENOSPC once that many bytes

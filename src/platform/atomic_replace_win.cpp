@@ -61,7 +61,7 @@ bool replaceFileAtomically(const std::string& path, const std::string& data, int
     failure = errno;
   }
   if (!written) {
-    ::DeleteFileA(win::nativePath(temp).c_str());
+    ::DeleteFileW(win::widePath(temp).c_str());
     if (error) *error = failure;
     return false;
   }

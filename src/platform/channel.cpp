@@ -46,6 +46,8 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
   return true;
 }
 
+const bool kNonSocketDropHandleMeansStdio = true;
+
 bool isSocket(int fd) {
   struct stat st{};
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);

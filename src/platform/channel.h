@@ -23,5 +23,9 @@ bool inputWaiting(int fd);
 bool writeAll(int fd, std::string_view bytes, bool socket);
 // True when fd is an open socket.
 bool isSocket(int fd);
+// What a DOOR32.SYS socket handle that is no socket means. POSIX: the caller is on standard I/O
+// after all (Linux BBS packages set to standard I/O write type 2 with a number of their own).
+// Windows: nothing a BBS hands a door that way, so the handle is refused, as -H refuses one.
+extern const bool kNonSocketDropHandleMeansStdio;
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 //
 // A wait for input is also a wait for the hang-up event (the console's close and log-off), so
 // the main flow sees its flag without delay. A socket that the far side closed reads as EOF,
-// or fails with a reset: both are the hang-up. Console input is read as key events: a key with
-// a character gives its byte, cursor and editing keys give the ANSI sequences a caller's
-// terminal would send, so the kit's key decoder is the same on both sides.
+// or fails with a reset: both are the hang-up. Console input is read as key events, each turned
+// into the bytes a caller's terminal would send (console_keys_win.h), so the kit's key decoder
+// is the same on both sides.
 #include "platform/channel.h"
 
 #include <winsock2.h>
@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/console_draw_win.h"
+#include "platform/console_keys_win.h"
 #include "platform/handles_win.h"
 
 namespace platform {
@@ -48,22 +50,6 @@ bool isConsole(HANDLE handle) {
 // Bytes of console input decoded but not yet read.
 std::string g_consolePending;
 
-const char* sequenceOf(WORD key) {
-  switch (key) {
-    case VK_UP: return "\x1b[A";
-    case VK_DOWN: return "\x1b[B";
-    case VK_RIGHT: return "\x1b[C";
-    case VK_LEFT: return "\x1b[D";
-    case VK_HOME: return "\x1b[H";
-    case VK_END: return "\x1b[K";
-    case VK_INSERT: return "\x1b[@";
-    case VK_DELETE: return "\x7f";
-    case VK_PRIOR: return "\x1b[V";
-    case VK_NEXT: return "\x1b[U";
-    default: return nullptr;
-  }
-}
-
 // Takes the console's waiting events into g_consolePending; false when the console is gone.
 bool drainConsole(HANDLE handle) {
   DWORD count = 0;
@@ -71,15 +57,13 @@ bool drainConsole(HANDLE handle) {
   while (count > 0) {
     INPUT_RECORD records[64];
     DWORD got = 0;
-    if (!::ReadConsoleInputA(handle, records, count < 64 ? count : 64, &got)) return false;
+    if (!::ReadConsoleInputW(handle, records, count < 64 ? count : 64, &got)) return false;
     for (DWORD i = 0; i < got; ++i) {
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       const WORD repeat = key.wRepeatCount ? key.wRepeatCount : 1;
-      for (WORD r = 0; r < repeat; ++r) {
-        if (const char* sequence = sequenceOf(key.wVirtualKeyCode)) g_consolePending += sequence;
-        else if (key.uChar.AsciiChar) g_consolePending.push_back(key.uChar.AsciiChar);
-      }
+      const std::string bytes = win::keyEventBytes(key);
+      for (WORD r = 0; r < repeat; ++r) g_consolePending += bytes;
     }
     count -= got < count ? got : count;
   }
@@ -272,6 +256,7 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
   }
   HANDLE handle = static_cast<HANDLE>(win::handleOf(fd));
   if (!handle) return false;
+  if (handle == win::drawnConsole()) return win::drawOnConsole(handle, bytes);
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
@@ -280,6 +265,8 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
   }
   return true;
 }
+
+const bool kNonSocketDropHandleMeansStdio = false;
 
 bool isSocket(int fd) {
   if (fd <= 2) return false;  // the standard descriptors are the runtime's, never a socket handle

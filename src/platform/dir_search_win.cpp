@@ -17,13 +17,14 @@ std::vector<std::string> findMatchingFiles(const std::string& dir, std::string_v
   std::vector<std::string> names;
   std::string prefix = win::nativePath(dir);
   if (!prefix.empty() && prefix.back() != '\\' && !(prefix.size() == 2 && prefix[1] == ':')) prefix.push_back('\\');
-  WIN32_FIND_DATAA found{};
-  HANDLE search = ::FindFirstFileA((prefix + "*").c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(win::widePath(prefix + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) continue;
-    if (matchesDosWildcard(pattern, found.cFileName)) names.emplace_back(found.cFileName);
-  } while (::FindNextFileA(search, &found));
+    std::string name = win::utf8Text(found.cFileName);
+    if (matchesDosWildcard(pattern, name)) names.push_back(std::move(name));
+  } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   std::sort(names.begin(), names.end());
   return names;

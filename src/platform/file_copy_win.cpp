@@ -10,11 +10,11 @@
 namespace platform {
 
 CopyResult copyFile(const std::string& from, const std::string& to, bool exclusive) {
-  HANDLE in = ::CreateFileA(win::nativePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE in = ::CreateFileW(win::widePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (in == INVALID_HANDLE_VALUE) return CopyResult::SourceFailed;
-  const std::string target = win::nativePath(to);
-  HANDLE out = ::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  const std::wstring target = win::widePath(to);
+  HANDLE out = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              exclusive ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
@@ -43,7 +43,7 @@ CopyResult copyFile(const std::string& from, const std::string& to, bool exclusi
   ::CloseHandle(in);
   if (!::CloseHandle(out)) ok = false;
   if (!ok) {
-    ::DeleteFileA(target.c_str());
+    ::DeleteFileW(target.c_str());
     return CopyResult::WriteFailed;
   }
   return CopyResult::Copied;

@@ -16,7 +16,9 @@ bool stillNamedBy(int fd, const std::string& path);
 // Renames from to to; false (and nothing moved) when to exists or the rename fails.
 bool moveFileNoReplace(const std::string& from, const std::string& to);
 // Renames from to to, replacing a file already at to in one step (readers of to see the old
-// file or the new one, never neither).
+// file or the new one, never neither). errno EBUSY: another process holds the file at to so
+// that it cannot be replaced now (Windows before 10 with any open file, or a deleted file still
+// held), the busy case that is worth another attempt.
 bool replaceByRename(const std::string& from, const std::string& to);
 // Creates a new file from a name ending in "XXXXXX", which is replaced by characters that make
 // it unique; the file gets the mode a newly created file gets. Returns the descriptor open for

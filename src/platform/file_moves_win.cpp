@@ -24,7 +24,7 @@ bool stillNamedBy(int fd, const std::string& path) {
   BY_HANDLE_FILE_INFORMATION open{}, named{};
   if (!identityOf(static_cast<HANDLE>(win::handleOf(fd)), open)) return false;
   // No access asked for: this look at the name conflicts with no one's sharing.
-  HANDLE handle = ::CreateFileA(win::nativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = ::CreateFileW(win::widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool ok = identityOf(handle, named);
   if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
@@ -34,14 +34,14 @@ bool stillNamedBy(int fd, const std::string& path) {
 
 bool moveFileNoReplace(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.
-  return ::MoveFileExA(win::nativePath(from).c_str(), win::nativePath(to).c_str(), 0);
+  return ::MoveFileExW(win::widePath(from).c_str(), win::widePath(to).c_str(), 0);
 }
 
 bool replaceByRename(const std::string& from, const std::string& to) {
-  if (::MoveFileExA(win::nativePath(from).c_str(), win::nativePath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  const std::wstring target = win::widePath(to);
+  if (::MoveFileExW(win::widePath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  errno = win::errnoOfLastError();
+  errno = win::replaceRefusedWhileHeld(target) ? EBUSY : win::errnoOfLastError();
   return false;
 }
 
@@ -61,7 +61,7 @@ int createUniqueFile(std::string& nameTemplate) {
       rest /= 36;
     }
     nameTemplate.replace(at, 6, unique, 6);
-    HANDLE handle = ::CreateFileA(win::nativePath(nameTemplate).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE handle = ::CreateFileW(win::widePath(nameTemplate).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (::GetLastError() == ERROR_FILE_EXISTS) continue;

@@ -61,13 +61,16 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode) {
   DWORD creation = OPEN_EXISTING;
   if (flags & O_CREAT) creation = (flags & O_EXCL) ? CREATE_NEW : OPEN_ALWAYS;
 
-  const std::string native = win::nativePath(path);
-  HANDLE handle = ::CreateFileA(native.c_str(), desired, shareFlags(mode), nullptr, creation,
+  const std::wstring native = win::widePath(path);
+  HANDLE handle = ::CreateFileW(native.c_str(), desired, shareFlags(mode), nullptr, creation,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     // ERROR_ACCESS_DENIED is a permission or read-only file, not a conflict.
     const DWORD code = ::GetLastError();
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return failure(FileStep::Lock, EACCES);
+    // A file another node has deleted while it still holds it is busy too: the name is free
+    // again once that node lets go.
+    if (win::lastErrorIsDeletePending()) return failure(FileStep::Lock, EACCES);
     return failure(FileStep::Open, win::errnoOfLastError() == EACCES ? EIO : win::errnoOfLastError());
   }
   // Truncation only now that the sharing is ours.

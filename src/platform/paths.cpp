@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 std::string g_doorDir;
 }
+
+const char kPathSeparator = '/';
 
 void setDoorDir(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
@@ -39,6 +42,25 @@ bool directoryExists(const std::string& path) {
 bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+long long regularFileSize(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool isPlainFile(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string libraryFileName(const std::string& path) { return path; }
+
+std::string absolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
+}
 
 std::string findFileNoCase(const std::string& dir, std::string_view name) {
   std::string prefix = dir;

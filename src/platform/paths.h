@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The separator this build forms names with: '/', on Windows '\\'.
+extern const char kPathSeparator;
+
 // "" (the working directory) or a directory ending in '/'.
 void setDoorDir(std::string dir);
 const std::string& doorDir();
@@ -29,6 +32,17 @@ bool fileExists(const std::string& path);
 bool directoryExists(const std::string& path);
 bool makeDirectory(const std::string& path);
 bool removeFile(const std::string& path);
+// The size of the regular file path names (a link followed), -1 when it names none.
+long long regularFileSize(const std::string& path);
+// True for a regular file named directly, not through a symbolic link (or, on Windows, any
+// other reparse point).
+bool isPlainFile(const std::string& path);
+// path as a library that opens files itself takes it: on Windows the UTF-8 of the long-name
+// form (libzip reads UTF-8 and calls the wide functions); path itself elsewhere.
+std::string libraryFileName(const std::string& path);
+// path made absolute against the working directory, "." and ".." resolved; path itself when
+// that fails.
+std::string absolutePath(const std::string& path);
 // The name of an existing entry of dir that equals name ignoring case, as a full path; the exact
 // name wins when present. "" when there is none.
 std::string findFileNoCase(const std::string& dir, std::string_view name);

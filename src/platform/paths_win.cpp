@@ -17,6 +17,8 @@ std::string g_doorDir;
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
+const char kPathSeparator = '\\';
+
 void setDoorDir(std::string dir) {
   dir = win::nativePath(std::move(dir));
   // "C:" alone means the drive's current directory, not its root: it keeps no separator.
@@ -39,27 +41,47 @@ bool fileExists(const std::string& path) {
   const std::size_t separator = lastSeparator(path);
   if (isDeviceName(separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1)))
     return false;
-  return ::GetFileAttributesA(win::nativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(win::widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool directoryExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(win::nativePath(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(win::widePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool makeDirectory(const std::string& path) { return ::CreateDirectoryA(win::nativePath(path).c_str(), nullptr); }
+bool makeDirectory(const std::string& path) { return ::CreateDirectoryW(win::widePath(path).c_str(), nullptr); }
 
-bool removeFile(const std::string& path) { return ::DeleteFileA(win::nativePath(path).c_str()); }
+bool removeFile(const std::string& path) { return ::DeleteFileW(win::widePath(path).c_str()); }
+
+long long regularFileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(win::widePath(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool isPlainFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(win::widePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+std::string libraryFileName(const std::string& path) { return win::longPathUtf8(path); }
+
+std::string absolutePath(const std::string& path) {
+  const std::wstring full = win::fullPath(win::wideText(win::nativePath(path)));
+  return full.empty() ? path : win::utf8Text(full);
+}
 
 std::string findFileNoCase(const std::string& dir, std::string_view name) {
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos || isDeviceName(name)) return "";
   std::string prefix = win::nativePath(dir);
   if (!prefix.empty() && !isSeparator(prefix.back()) && !(prefix.size() == 2 && prefix[1] == ':')) prefix.push_back('\\');
-  WIN32_FIND_DATAA found{};
-  HANDLE search = ::FindFirstFileA((prefix + std::string(name)).c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(win::widePath(prefix + std::string(name)).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return "";
   ::FindClose(search);
-  return prefix + found.cFileName;
+  return prefix + win::utf8Text(found.cFileName);
 }
 
 }  // namespace platform

@@ -25,12 +25,19 @@ class RawMode {
   // Back to the settings enter() found; nothing when raw mode is not on.
   void leave();
   bool active() const { return active_; }
+  // How the output shows the ANSI sequences the door sends. A terminal of POSIX, and a Windows
+  // console in its virtual terminal mode, interpret them. A console that refuses that mode
+  // (Windows before 10) has them drawn by the platform through the console functions, or, where
+  // even those fail, would show them as text: the kit then leaves them out.
+  enum class Output { Ansi, DrawnByConsoleFunctions, EscapesShownAsText };
+  Output output() const { return output_; }
 
  private:
   struct Saved;
   std::unique_ptr<Saved> saved_;
   int fd_ = -1;
   bool active_ = false;
+  Output output_ = Output::Ansi;
 };
 
 }  // namespace platform

@@ -2,11 +2,17 @@
 //
 // Raw mode turns off line input, echo and the processing of Ctrl-C on the console's input, and
 // lets its output interpret the ANSI sequences the door sends, in code page 437, the door's own
-// character set; leave() puts back the modes and the code page found.
+// character set; leave() puts back the modes and the code page found. On a console that refuses
+// the ANSI processing (Windows before 10) the door's output is drawn through the console
+// functions (console_draw_win.h), or, where those fail too, the kit shows plain text.
 #include "platform/tty.h"
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/console_draw_win.h"
 #include "platform/handles_win.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
@@ -43,7 +49,17 @@ bool RawMode::enter(int fd) {
   if (output && output != INVALID_HANDLE_VALUE && ::GetConsoleMode(output, &saved_->outputMode)) {
     saved_->output = output;
     saved_->outputCodePage = ::GetConsoleOutputCP();
-    ::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // Windows before 10 knows no virtual terminal mode and refuses it. KESTROVA_CONSOLE_WITHOUT_ANSI
+    // makes a test's console refuse it as well ("plain": the console functions too).
+    const char* knob = std::getenv("KESTROVA_CONSOLE_WITHOUT_ANSI");
+    const bool refused = knob != nullptr ||
+                         !::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    if (refused) {
+      ::SetConsoleMode(output, saved_->outputMode | ENABLE_PROCESSED_OUTPUT);
+      const bool drawn = !(knob && std::string_view(knob) == "plain") && win::canDrawOnConsole(output);
+      if (drawn) win::setDrawnConsole(output);
+      output_ = drawn ? Output::DrawnByConsoleFunctions : Output::EscapesShownAsText;
+    }
     ::SetConsoleOutputCP(437);
   }
   active_ = true;
@@ -54,6 +70,7 @@ bool RawMode::enter(int fd) {
 void RawMode::leave() {
   if (!active_) return;
   ::SetConsoleMode(saved_->input, saved_->inputMode);
+  if (win::drawnConsole() == saved_->output) win::setDrawnConsole(nullptr);
   if (saved_->output) {
     ::SetConsoleMode(saved_->output, saved_->outputMode);
     if (saved_->outputCodePage) ::SetConsoleOutputCP(saved_->outputCodePage);

@@ -11,6 +11,7 @@
 
 #include "common/identity.h"
 #include "common/league_config.h"
+#include "common/share_open.h"
 #include "doorkit/od.h"
 #include "platform/atomic_replace.h"
 #include "platform/paths.h"
@@ -65,7 +66,7 @@ SetNames namesOf(int lastTournament) {
 // to pass for the new standings.
 void writeBulletin(const std::string& name, const std::string& bytes) {
   const std::string path = platform::doorPath(name);
-  if (platform::replaceFileAtomically(path, bytes)) return;
+  if (common::replaceFileRetrying(path, bytes)) return;
   platform::removeFile(path);
   od::_od_printf("\n\r`bright red`Unable to write %s\n\r", path.c_str());
   const std::string line = "Unable to write " + path;

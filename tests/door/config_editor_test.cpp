@@ -7,16 +7,19 @@
 
 #include "door/config_editor.h"
 #include "door/config_editor_screens.h"
+#include "door/config_editor_values.h"
 #include "platform/atomic_replace.h"
 #include "support/door_harness.h"
 #include "support/step_watch.h"
 
 namespace {
 
-const char* const kDefaultFile =
-    "SysopName No Name\r\nSystemName No Board\r\nBBSDir /bbs/\r\nMaxGames 5\r\nLength 0\r\nLeague 00\r\n"
-    "ThisBBSAddress 1:1/0\r\nNetMailDir /var/spool/ftn/netmail/\r\n;DisableLogging\r\nCrash No\r\nHold No\r\n"
-    "EraseOnSend Yes\r\nInboundDir /var/spool/ftn/inbound/\r\nTotalNodes 1\r\n";
+// The build's own default folders: the Linux ones, or C:\BBS\, C:\FD\NETMAIL\ and C:\FD\inbound\.
+const door::ConfigValues kDefaults;
+const std::string kDefaultFile = "SysopName No Name\r\nSystemName No Board\r\nBBSDir " + kDefaults.dropFileDir +
+                                 "\r\nMaxGames 5\r\nLength 0\r\nLeague 00\r\nThisBBSAddress 1:1/0\r\nNetMailDir " +
+                                 kDefaults.netmailDir + "\r\n;DisableLogging\r\nCrash No\r\nHold No\r\nEraseOnSend Yes\r\n" +
+                                 "InboundDir " + kDefaults.inboundDir + "\r\nTotalNodes 1\r\n";
 
 const char* const kSampleFile =
     "SysopName Demo Sysop\nSystemName Demo BBS\nBBSDir ./\nMaxGames 5\nLength 30\nLeague 001\n"
@@ -53,19 +56,19 @@ TEST_F(ConfigEditor, WithoutAFileTheMenusShowTheDefaults) {
   EXPECT_EQ(door.row(1), "                    Kestrova v1.30 Configuration");
   EXPECT_EQ(door.row(2).find("Copyright"), 15u) << "the notice moves left instead of wrapping";
   EXPECT_EQ(door.row(3), std::string(79, '\xC4'));
-  const char* const rows[] = {
+  const std::string rows[] = {
       "  [A] SysOp Name:                   No Name",
       "  [B] BBS Name:                     No Board",
       "  [C] Caller Encoding:              Auto",
-      "  [D] Dropfile Directory:           /bbs/",
+      "  [D] Dropfile Directory:           " + kDefaults.dropFileDir,
       "  [E] Use Logging:                  Yes",
       "  [F] Total Nodes:                  1",
       "  [G] Maximum Games per Day:        5",
       "  [H] Tournament Length:            0",
       "  [I] Inter-BBS League ID:          00",
       "  [J] NetMail Address:              1:1/0",
-      "  [K] Inbound File Directory:       /var/spool/ftn/inbound/",
-      "  [L] NetMail Directory (*.MSG):    /var/spool/ftn/netmail/",
+      "  [K] Inbound File Directory:       " + kDefaults.inboundDir,
+      "  [L] NetMail Directory (*.MSG):    " + kDefaults.netmailDir,
       "  [M] Advanced Inter-BBS Options",
       "  [Q] Quit Configuration",
       "Press the key corresponding to the option of your choice:",
@@ -115,11 +118,12 @@ TEST_F(ConfigEditor, EveryItemTypedAndToggledIsWrittenInTheFixedOrder) {
                  "MabcD/ftn/outbound\rQ"
                  "qy"),
             -1);
-  EXPECT_EQ(file(),
-            "SysopName Ann Sysop\r\nSystemName Ann's BBS\r\nBBSDir /sbbs/node1/\r\nMaxGames 12\r\nLength 60\r\n"
-            "League ABC\r\nThisBBSAddress 2:250/10.1\r\nNetMailDir /ftn/net/\r\nDisableLogging\r\nCrash Yes\r\n"
-            "Hold Yes\r\nEraseOnSend No\r\nInboundDir /ftn/in/\r\nTotalNodes 4\r\nBSOOutbound /ftn/outbound/\r\n"
-            "Encoding UTF8\r\n");
+  const std::string sep(1, door::kDirectorySeparator);  // the build's own, added where none was typed
+  EXPECT_EQ(file(), "SysopName Ann Sysop\r\nSystemName Ann's BBS\r\nBBSDir /sbbs/node1" + sep +
+                        "\r\nMaxGames 12\r\nLength 60\r\nLeague ABC\r\nThisBBSAddress 2:250/10.1\r\n"
+                        "NetMailDir /ftn/net/\r\nDisableLogging\r\nCrash Yes\r\nHold Yes\r\nEraseOnSend No\r\n"
+                        "InboundDir /ftn/in" + sep + "\r\nTotalNodes 4\r\nBSOOutbound /ftn/outbound" + sep +
+                        "\r\nEncoding UTF8\r\n");
   // Blanks alone turn the binkd outbound off again, and the encoding back at Auto is the kit's
   // default: both lines go.
   EXPECT_EQ(edit("MD \rQCqy"), -1);
@@ -193,7 +197,7 @@ TEST(ConfigEditorPlain, WithoutGraphicsTheRuleIsDashesAndQuestionsGoOnNewLines) 
   door.keys("K/in\rQ");
   door::ConfigValues values;
   door.run([&] { door::editConfigValues(values, [](const door::ConfigValues&) { return std::string(); }); });
-  EXPECT_EQ(values.inboundDir, "/in/");
+  EXPECT_EQ(values.inboundDir, "/in" + std::string(1, door::kDirectorySeparator));
   EXPECT_NE(door.sent().find(std::string(79, '-')), std::string::npos);
   EXPECT_NE(door.sent().find("choice: \n\rEnter the path to your inbound file directory: \n\r/in"), std::string::npos);
 }

@@ -13,20 +13,22 @@ namespace {
 using door::ConfigItem;
 using door::ConfigValues;
 
-const char* const kDefaultFile =
+// With the build's own default folders (DefaultsAreTheBuildsOwnFolders).
+const ConfigValues kDefaults;
+const std::string kDefaultFile =
     "SysopName No Name\r\n"
     "SystemName No Board\r\n"
-    "BBSDir /bbs/\r\n"
+    "BBSDir " + kDefaults.dropFileDir + "\r\n"
     "MaxGames 5\r\n"
     "Length 0\r\n"
     "League 00\r\n"
     "ThisBBSAddress 1:1/0\r\n"
-    "NetMailDir /var/spool/ftn/netmail/\r\n"
+    "NetMailDir " + kDefaults.netmailDir + "\r\n"
     ";DisableLogging\r\n"
     "Crash No\r\n"
     "Hold No\r\n"
     "EraseOnSend Yes\r\n"
-    "InboundDir /var/spool/ftn/inbound/\r\n"
+    "InboundDir " + kDefaults.inboundDir + "\r\n"
     "TotalNodes 1\r\n";
 
 TEST(ConfigEditorFile, DefaultsAreTheFourteenLinesInTheirOrder) {
@@ -148,6 +150,7 @@ TEST(ConfigEditorItems, TheCallersEncodingStepsThroughItsValues) {
 
 TEST(ConfigEditorItems, TypedAnswers) {
   const std::string path126 = "/" + std::string(125, 'p');
+  const std::string sep(1, door::kDirectorySeparator);  // the build's own
   struct Case {
     const char* name;
     char letter;
@@ -160,14 +163,15 @@ TEST(ConfigEditorItems, TypedAnswers) {
       {"EnterAloneKeepsNumber", 'H', "", "30", true, "30"},
       {"TextLosesOuterBlanks", 'B', "  My BBS  ", "x", true, "My BBS"},
       {"BlanksAloneEmptyText", 'I', "   ", "001", true, ""},
-      {"DirectoryGetsItsSlash", 'K', "/ftn/in", "", true, "/ftn/in/"},
+      {"DirectoryGetsItsSlash", 'K', "/ftn/in", "", true, "/ftn/in" + sep},
+      {"WindowsDirectoryGetsTheBuildsSeparator", 'K', "C:\\FD\\IN", "", true, "C:\\FD\\IN" + sep},
       {"DirectoryWithSlashUnchanged", 'L', "/ftn/net/", "", true, "/ftn/net/"},
       {"BackslashCountsAsTheEnd", 'D', "C:\\BBS\\", "", true, "C:\\BBS\\"},
       {"BlankDirectoryRefused", 'D', "  ", "/bbs/", false, "Type a directory"},
       {"FullLengthDirectoryWithItsSlash", 'K', path126 + "/", "", true, path126 + "/"},
-      {"RoomForTheSlash", 'K', path126, "", true, path126 + "/"},
-      {"NoRoomForTheSlash", 'L', path126 + "q", "", false, "No room for the closing /: use at most 126"},
-      {"DropDirectoryMayTakeAll128", 'D', std::string(128, 'd'), "", true, std::string(128, 'd') + "/"},
+      {"RoomForTheSlash", 'K', path126, "", true, path126 + sep},
+      {"NoRoomForTheSlash", 'L', path126 + "q", "", false, "No room for the closing " + sep + ": use at most 126"},
+      {"DropDirectoryMayTakeAll128", 'D', std::string(128, 'd'), "", true, std::string(128, 'd') + sep},
       {"LeadingZerosDropped", 'G', "0007", "5", true, "7"},
       {"ZeroGamesAllowed", 'G', "0", "5", true, "0"},
       {"LengthAtTheTop", 'H', "32767", "0", true, "32767"},
@@ -183,3 +187,12 @@ TEST(ConfigEditorItems, TypedAnswers) {
 }
 
 }  // namespace
+
+// Without a file each build shows and saves its own system's folders.
+TEST(ConfigEditorValues, DefaultsAreTheBuildsOwnFolders) {
+  const door::ConfigValues v;
+  const bool windows = door::kDirectorySeparator == '\\';
+  EXPECT_EQ(v.dropFileDir, windows ? "C:\\BBS\\" : "/bbs/");
+  EXPECT_EQ(v.inboundDir, windows ? "C:\\FD\\inbound\\" : "/var/spool/ftn/inbound/");
+  EXPECT_EQ(v.netmailDir, windows ? "C:\\FD\\NETMAIL\\" : "/var/spool/ftn/netmail/");
+}

@@ -11,6 +11,7 @@
 
 #include "doorkit/session/log.h"
 #include "doorkit/session.h"
+#include "platform/channel.h"
 #include "platform/paths.h"
 #include "support/door_harness.h"
 
@@ -64,16 +65,21 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
       {"no drop file", "", {}, "no drop file"},
       {"drop file without a caller", "2\n5\n38400\nBBS\n1\n\n\n", {}, "names no caller"},
       {"-H handle that is no socket", kDoor32, {"-H", "HANDLE"}, "not a socket"},
+      {"DOOR32.SYS handle that is no socket", "2\nHANDLE\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n", {}, "not a socket"},
   };
   for (Case& c : cases) {
+    // POSIX reads such a drop file as standard I/O (NonSocketDropHandleOnPosixIsStandardIo).
+    if (platform::kNonSocketDropHandleMeansStdio && c.dropFile.rfind("2\nHANDLE", 0) == 0) continue;
     DoorHarness door;
-    if (!c.dropFile.empty()) door.writeFile("DOOR32.SYS", c.dropFile);
     bool callbackRan = false;
     od::od_control.beforeExit = [&] { callbackRan = true; };
     od::od_control.progName = "Kestrova v1.30";
     int plainFile = ::open(door.path("ZAB1.LOG").c_str(), O_CREAT | O_RDWR, 0644);
     for (std::string& arg : c.args)
       if (arg == "HANDLE") arg = std::to_string(plainFile);
+    if (const std::size_t at = c.dropFile.find("HANDLE"); at != std::string::npos)
+      c.dropFile.replace(at, 6, std::to_string(plainFile));
+    if (!c.dropFile.empty()) door.writeFile("DOOR32.SYS", c.dropFile);
     od::od_parse_cmd_line(c.args);
     testing::internal::CaptureStderr();
     int level = door.run([] { od::od_init(); });
@@ -109,6 +115,23 @@ TEST(Session, SocketHandleFromTheDropFileIsTheCallersLine) {
 }
 #endif
 
+// On POSIX a DOOR32.SYS handle that is no socket means the BBS uses standard I/O after all (as
+// Linux BBS packages set to standard I/O write it); on Windows it is refused (the table above).
+TEST(Session, NonSocketDropHandleOnPosixIsStandardIo) {
+  if (!platform::kNonSocketDropHandleMeansStdio) GTEST_SKIP() << "refused on this system";
+  DoorHarness door;
+  const int plainFile = ::open(door.path("ZAB1.LOG").c_str(), O_CREAT | O_RDWR, 0644);
+  door.writeFile("DOOR32.SYS", "2\n" + std::to_string(plainFile) + "\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n");
+  od::kit::setTerminal(nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(door.run([] { od::od_init(); }), -1);
+  const std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_NE(od::kit::currentTerminal(), nullptr);
+  EXPECT_NE(shown.find("\x1b[2J"), std::string::npos) << "the screen clear went to standard output";
+  od::kit::resetSession();
+  ::close(plainFile);
+}
+
 TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
   DoorHarness door;
   testing::internal::CaptureStdout();
@@ -116,6 +139,8 @@ TEST(Session, HelpOptionPrintsTheListAndEndsWithZero) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(level, 0);
   EXPECT_NE(out.find("-N n"), std::string::npos);
+  // The example path is the build's own system's.
+  EXPECT_NE(out.find(platform::kPathSeparator == '\\' ? "-DC:\\BBS\\NODE1" : "-D/bbs/node1"), std::string::npos) << out;
 }
 
 TEST(Session, ExitRunsTheCallbackOnceEvenWhenItExitsAgain) {

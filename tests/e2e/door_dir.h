@@ -12,13 +12,18 @@
 
 struct DoorDir {
   DoorDir() {
-    path = makeTempDir("kestrova-e2e-");
-    path += "/";
+    root = makeTempDir("kestrova-e2e-");
+    path = root + "/";
+  }
+  // The door directory at folders (one or more names, '/' between them) below a new temporary one.
+  explicit DoorDir(const std::string& folders) : DoorDir() {
+    path += folders + "/";
+    std::filesystem::create_directories(path);
   }
   // A door that is still ending may remove its own files meanwhile; try again once then.
   ~DoorDir() {
     std::error_code error;
-    if (std::filesystem::remove_all(path, error) == static_cast<std::uintmax_t>(-1)) std::filesystem::remove_all(path, error);
+    if (std::filesystem::remove_all(root, error) == static_cast<std::uintmax_t>(-1)) std::filesystem::remove_all(root, error);
   }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path + name, std::ios::binary) << bytes;
@@ -31,5 +36,6 @@ struct DoorDir {
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path + name); }
   std::string path;
+  std::string root;  // the temporary folder made for it
 };
 

@@ -8,11 +8,16 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <fstream>
 #include <string>
 
+#include "common/share_open.h"
+#include "platform/atomic_replace.h"
 #include "platform/channel.h"
 #include "platform/descriptor_io.h"
+#include "platform/file_contents.h"
 #include "platform/locked_file.h"
 #include "support/temp_dir.h"
 
@@ -123,4 +128,60 @@ TEST(WindowsSocket, ReadsWritesAndNoticesTheHangUp) {
   ::closesocket(caller);
   EXPECT_EQ(platform::readWithTimeout(fd, buffer, sizeof buffer, 5000), platform::kChannelHangUp);
   ::closesocket(door);
+}
+
+namespace {
+
+// file_holder.exe (beside this test program) holding path the given way for ms milliseconds;
+// returns once it holds the file (its marker file is there), with the process to wait for.
+HANDLE holdFile(const std::string& path, const wchar_t* how, int ms) {
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring holder = self;
+  holder = holder.substr(0, holder.find_last_of(L'\\') + 1) + L"file_holder.exe";
+  const std::wstring widePath(path.begin(), path.end());
+  std::wstring command = L"\"" + holder + L"\" \"" + widePath + L"\" " + how + L" " + std::to_wstring(ms);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+    return nullptr;
+  ::CloseHandle(process.hThread);
+  const std::wstring marker = widePath + L".held";
+  for (int i = 0; i < 2000 && ::GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    if (::WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
+  return process.hProcess;
+}
+
+}  // namespace
+
+// Another node holds the file: a replacement refused while it is open (as on Windows before 10),
+// and an open of a file that node has deleted but still holds ("access denied"), are both the
+// busy case, retried until the holder lets go.
+TEST(WindowsSharing, AReplacementOfAHeldFileAndADeletedFileStillHeldAreRetriedAsBusy) {
+  const std::string dir = makeTempDir("kestrova-held-");
+  const std::string bulletin = dir + "\\TOP15PLY.ASC";
+  std::ofstream(bulletin, std::ios::binary) << "old";
+  HANDLE holder = holdFile(bulletin, L"open", 1000);
+  ASSERT_NE(holder, nullptr);
+  int error = 0;
+  EXPECT_FALSE(platform::replaceFileAtomically(bulletin, "new", &error)) << "the holder let go too early";
+  EXPECT_EQ(error, EBUSY);
+  EXPECT_TRUE(common::replaceFileRetrying(bulletin, "new", &error)) << error;
+  std::string text;
+  EXPECT_TRUE(platform::readRegularFile(bulletin, text));
+  EXPECT_EQ(text, "new");
+  ::WaitForSingleObject(holder, 10000);
+  ::CloseHandle(holder);
+
+  const std::string players = dir + "\\PLAYER.DAT";
+  std::ofstream(players, std::ios::binary) << "record bytes";
+  holder = holdFile(players, L"deleted", 1000);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(platform::openLocked(players, O_RDWR | O_CREAT, ShareMode::DenyAll).status, OpenStatus::Busy);
+  const int fd = common::nopen(players, O_RDWR | O_CREAT);
+  EXPECT_GE(fd, 0) << "the retries ended before the holder let go";
+  if (fd >= 0) platform::closeDescriptor(fd);
+  ::WaitForSingleObject(holder, 10000);
+  ::CloseHandle(holder);
 }

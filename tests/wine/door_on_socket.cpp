@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/std_descriptors.h"
 
 int runDoor(const std::vector<std::string>& args);
@@ -46,5 +47,7 @@ int main(int argc, char** argv) {
   for (std::size_t at; (at = text.find("{socket}")) != std::string::npos;) text.replace(at, 8, handle);
   std::ofstream("DOOR32.SYS", std::ios::binary | std::ios::trunc) << text;
 
-  return runDoor(std::vector<std::string>(argv + 2, argv + argc));
+  std::vector<std::string> args = platform::commandArguments(argc, argv);
+  args.erase(args.begin());  // the port
+  return runDoor(args);
 }

@@ -16,6 +16,7 @@
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
+#include "e2e/league_files.h"
 #include "players/player_record.h"
 
 namespace {
@@ -32,6 +33,18 @@ bool step(DoorProcess& door, const std::string& keys, const std::string& expecte
   return door.waitFor(expected, std::chrono::seconds(30));
 }
 
+// A new caller at the Windows console enrolled as Solver, up to the first move of a new game.
+void enrolAndDeal(DoorProcess& windows) {
+  // Wine's first start in a new prefix takes a while.
+  ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
+  ASSERT_TRUE(step(windows, "Sol Ver\r", "Would you like to join the Tournament")) << windows.output();
+  ASSERT_TRUE(step(windows, "Y", "Please enter the handle you want to use")) << windows.output();
+  ASSERT_TRUE(step(windows, "Solver\r", "Would you like to read the instructions")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "Which:")) << windows.output();
+  ASSERT_TRUE(step(windows, "P", "Do you need instructions")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "Move:")) << windows.output();
+}
+
 std::string board(const PlayerRecord& r) { return std::string(reinterpret_cast<const char*>(&r.board), sizeof r.board); }
 
 }  // namespace
@@ -44,17 +57,11 @@ TEST(WineGame, AGameSavedByTheWindowsDoorIsContinuedByTheLinuxDoor) {
   PlayerRecord saved;
   {
     DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"});
-    // Wine's first start in a new prefix takes a while.
-    ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
-    ASSERT_TRUE(step(windows, "Sol Ver\r", "Would you like to join the Tournament")) << windows.output();
+    enrolAndDeal(windows);
+    if (HasFatalFailure()) return;
     // The first call of the day ran the maintenance, which holds the date file while it works
     // and writes the date through that very descriptor.
     EXPECT_EQ(windows.output().find("ERROR CREATING"), std::string::npos) << windows.output();
-    ASSERT_TRUE(step(windows, "Y", "Please enter the handle you want to use")) << windows.output();
-    ASSERT_TRUE(step(windows, "Solver\r", "Would you like to read the instructions")) << windows.output();
-    ASSERT_TRUE(step(windows, "N", "Which:")) << windows.output();
-    ASSERT_TRUE(step(windows, "P", "Do you need instructions")) << windows.output();
-    ASSERT_TRUE(step(windows, "N", "Move:")) << windows.output();
     ASSERT_TRUE(step(windows, "Q", "o back to the game")) << windows.output();
     ASSERT_TRUE(step(windows, "S", "Come back when you want to continue.")) << windows.output();
     ASSERT_TRUE(step(windows, " ", "Which:")) << windows.output();
@@ -129,4 +136,41 @@ TEST(WineGame, OverASocketAHangUpInMidGameSavesWhatTheLinuxDoorContinues) {
   EXPECT_EQ(board(again), board(saved));
   EXPECT_EQ(again.gamesPlayed, 1);
   EXPECT_STREQ(again.handle, "Solver");
+}
+
+// At a console that cannot interpret ANSI sequences and where even the console functions fail
+// (the test's console is made to refuse both) the door says so and goes on in plain text, and
+// the message editor is ended with ESC, which Wine's console gives with the character 0: the
+// message reaches its addressee's file. (Wine's console on a pseudo-terminal gives no event at
+// all for Ctrl-Z; its conversion is tested on the key event, tests/windows/console_keys_test.cpp.)
+TEST(WineGame, AtAConsoleWithoutAnsiAMessageIsWrittenAndSavedWithEsc) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
+  dir.write("PLAYER.DAT", playerImage({"Sol", "Sol Ver", 0, 0, 0}) + playerImage({"Bob", "Bob Brown", 0, 0, 1}));
+  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=plain"});
+  ASSERT_TRUE(windows.waitFor("Please enter your name: ", std::chrono::seconds(120))) << windows.output();
+  ASSERT_TRUE(step(windows, "Sol Ver\r", "Which:")) << windows.output();
+  ASSERT_TRUE(step(windows, "S", "or q)uit")) << windows.output();
+  ASSERT_TRUE(step(windows, "N", "send mail to:")) << windows.output();
+  ASSERT_TRUE(step(windows, "Bob\r", "Do you mean Bob")) << windows.output();
+  ASSERT_TRUE(step(windows, "Y", " 1:")) << windows.output();  // the line editor of plain text
+  ASSERT_TRUE(step(windows, "Hello Bob\r", " 2:")) << windows.output();
+  // Back at the menu, the message is stored.
+  ASSERT_TRUE(step(windows, "\x1b", "Which:")) << windows.output();
+  EXPECT_NE(dir.read("1.MSG").find("Hello Bob"), std::string::npos);
+  EXPECT_NE(dir.read("ZAB1.LOG").find("plain text only"), std::string::npos) << dir.read("ZAB1.LOG");
+}
+
+// At a console without ANSI processing (Windows before 10; the test's console is made to refuse
+// it) the door draws through the console functions and says so in the log: a new player is
+// enrolled and a game dealt on the drawn board.
+TEST(WineGame, AtAConsoleWithoutAnsiTheDoorDrawsThroughTheConsoleFunctions) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
+  DoorProcess windows(DoorProcess::Channel::WineLocal, dir.path, {"-L", "-N", "1"}, {"KESTROVA_CONSOLE_WITHOUT_ANSI=1"});
+  enrolAndDeal(windows);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(dir.read("ZAB1.LOG").find("through the console functions"), std::string::npos) << dir.read("ZAB1.LOG");
 }

@@ -33,9 +33,21 @@ std::string linuxName(const std::string& name) {
   return path;
 }
 
+// A batch mode of ZAB_KS32.EXE in dir, named with -P as a Windows sysop's event names it. Wine
+// takes the arguments in the locale's character set: UTF-8 here.
 int runWindows(const DoorDir& dir, const std::string& mode) {
-  DoorProcess run(DoorProcess::Channel::WineLocal, dir.path, {mode});
-  return run.wait(std::chrono::seconds(120));
+  DoorProcess run(DoorProcess::Channel::WineLocal, dir.path, {"-P", windowsName(dir.path), mode}, {"LC_ALL=C.UTF-8"});
+  run.waitFor("\x01never", std::chrono::seconds(120));
+  const int code = run.wait(std::chrono::seconds(120));
+  if (code != 0) ADD_FAILURE() << mode << " in " << dir.path << ":\n" << run.output();
+  return code;
+}
+
+// ZAB_KS.CFG of a Windows BBS whose folders are those of dir, with a drive letter.
+void setUpWindowsBbs(const DoorDir& dir, const std::string& address) {
+  setUpBbs(dir, address);
+  dir.write("ZAB_KS.CFG", "LEAGUE 001\r\nThisBBSAddress " + address + "\r\nNETMAILDIR " + windowsName(dir.path + "netmail/") +
+                              "\r\nINBOUNDDIR " + windowsName(dir.path + "inbound/") + "\r\nLENGTH 30\r\n");
 }
 
 }  // namespace
@@ -43,11 +55,9 @@ int runWindows(const DoorDir& dir, const std::string& mode) {
 TEST(WineLeague, PlayersFromTheWindowsDoorReachTheLinuxHubAndAMessageComesBack) {
   ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
   DoorDir three, hub;
-  setUpBbs(three, "1:1/3");
-  setUpBbs(hub, "1:1/1");
   // The Windows sysop's configuration names the folders as Windows does.
-  three.write("ZAB_KS.CFG", "LEAGUE 001\r\nThisBBSAddress 1:1/3\r\nNETMAILDIR " + windowsName(three.path + "netmail/") +
-                                "\r\nINBOUNDDIR " + windowsName(three.path + "inbound/") + "\r\nLENGTH 30\r\n");
+  setUpWindowsBbs(three, "1:1/3");
+  setUpBbs(hub, "1:1/1");
   three.write("PLAYER.DAT", playerImage({"Ann", "Ann Smith", 3, 500, 0, 1}) + playerImage({"Bob", "Bob Jones", 0, 900, 0, 1}));
 
   EXPECT_EQ(runWindows(three, "MAINTAIN"), 0);
@@ -79,4 +89,61 @@ TEST(WineLeague, PlayersFromTheWindowsDoorReachTheLinuxHubAndAMessageComesBack) 
   EXPECT_EQ(runWindows(three, "INBOUND"), 0);
   EXPECT_EQ(three.read("0.MSG"), messages::encodeStoredMessage(message.header, message.body));
   EXPECT_TRUE(fs::is_empty(three.path + "inbound"));
+}
+
+// Two Windows BBSs whose door folders are named with accents, with CJK letters, and with a path
+// longer than 260 characters: MAINTAIN makes the packet there (libzip), INBOUND opens it there
+// and merges the players. ZAB_KS.CFG holds at most 127 characters of a folder, and a netmail
+// subject 71, so the long door folder keeps its league folders in a short place and its packet
+// is carried from OUTBOUND by hand.
+TEST(WineLeague, MaintainAndInboundWorkInFoldersNamedWithAnyLetters) {
+  ASSERT_NE(std::getenv("KESTROVA_WINDOWS_BUILD"), nullptr) << "KESTROVA_WINDOWS_BUILD names the Windows build";
+  std::string deep;
+  for (int i = 0; i < 5; ++i) deep += "LEAGUE_FOLDER_WITH_A_RATHER_LONG_NAME_NUMBER_" + std::to_string(i) + "/";
+  const struct {
+    const char* what;
+    std::string folder;
+  } cases[] = {
+      {"accents", "K\xC3\x9CSTE/"},
+      {"CJK letters", "\xE6\xB5\xB7\xE5\xB2\xB8/"},
+      {"over 260 characters", deep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoorDir three(c.folder + "BBS3"), hub(c.folder + "BBS1");
+    const bool longName = c.folder == deep;
+    if (longName) {
+      ASSERT_GT(windowsName(three.path + "OUTBOUND\\KS000000.000").size(), 260u);
+    }
+    // The league folders: in the door folder, or beside the long one.
+    auto league = [&](const DoorDir& dir) { return longName ? dir.root + "/" : dir.path; };
+    for (const DoorDir* dir : {&three, &hub}) {
+      const std::string address = dir == &three ? "1:1/3" : "1:1/1";
+      setUpBbs(*dir, address);
+      fs::create_directories(league(*dir) + "netmail");
+      fs::create_directories(league(*dir) + "inbound");
+      dir->write("ZAB_KS.CFG", "LEAGUE 001\r\nThisBBSAddress " + address + "\r\nNETMAILDIR " +
+                                   windowsName(league(*dir) + "netmail/") + "\r\nINBOUNDDIR " +
+                                   windowsName(league(*dir) + "inbound/") + "\r\nLENGTH 30\r\n");
+    }
+    three.write("PLAYER.DAT", playerImage({"Ann", "Ann Smith", 3, 500, 0, 1}));
+
+    EXPECT_EQ(runWindows(three, "MAINTAIN"), 0);
+    if (longName) {
+      int carried = 0;
+      for (const auto& entry : fs::directory_iterator(three.path + "OUTBOUND"))
+        carried += fs::copy_file(entry.path(), league(hub) + "inbound/" + entry.path().filename().string());
+      ASSERT_EQ(carried, 1);
+    } else {
+      ASSERT_EQ(deliverAttachments(three, hub, linuxName), 1);
+    }
+    hub.write("ZAB_KS_D.DAT", todayDateLine());
+    EXPECT_EQ(runWindows(hub, "INBOUND"), 0);
+    EXPECT_TRUE(fs::is_empty(league(hub) + "inbound"));
+    const std::string players = hub.read("PLAYER.DAT");
+    ASSERT_EQ(players.size(), kPlayerRecordSize);
+    const PlayerRecord ann = decodePlayerRecord(reinterpret_cast<const std::uint8_t*>(players.data()));
+    EXPECT_STREQ(ann.handle, "Ann");
+    EXPECT_EQ(ann.homeBbs, 3);
+  }
 }

@@ -1,6 +1,8 @@
 // Parsing of the kit's command-line options.
 #include "doorkit/session/cmdline.h"
 
+#include "platform/paths.h"
+
 #include <cctype>
 
 #include "doorkit/session/encoding_name.h"
@@ -65,7 +67,9 @@ std::string commandLineHelp() {
          "  -H n     socket handle of the caller's connection\n"
          "  -E enc   the caller's character encoding: AUTO (ask the terminal), CP437 or UTF8\n"
          "  -?       this list\n"
-         "A value follows its option or is attached to it (-N 1, -N1, -D/bbs/node1);\n"
+         "A value follows its option or is attached to it (-N 1, -N1, " +
+         std::string(platform::kPathSeparator == '\\' ? "-DC:\\BBS\\NODE1" : "-D/bbs/node1") +
+         ");\n"
          "after / only a number is attached (/N1), so that a path is never an option.\n";
 }
 

@@ -12,6 +12,19 @@ namespace od::kit {
 FdTerminal::FdTerminal(int inFd, int outFd, FdOptions options)
     : inFd_(inFd), outFd_(outFd), options_(options), decoder_(options.telnet) {
   if (options_.input && options_.rawMode) raw_.enter(inFd_);
+  if (!showsAnsi()) options_.plainOutput = true;
+}
+
+std::string FdTerminal::fallbackNotice() const {
+  switch (raw_.output()) {
+    case platform::RawMode::Output::DrawnByConsoleFunctions:
+      return "This console has no ANSI processing (Windows before 10): the door draws its screens through the "
+             "console functions.";
+    case platform::RawMode::Output::EscapesShownAsText:
+      return "This console cannot show ANSI colours and cursor moves (Windows before 10): plain text only.";
+    case platform::RawMode::Output::Ansi: break;
+  }
+  return "";
 }
 
 FdTerminal::~FdTerminal() { restore(); }

@@ -32,6 +32,9 @@ class FdTerminal : public Terminal {
   void discardInput() override;
 
   bool inRawMode() const { return raw_.active(); }
+  // The console could not show ANSI sequences, so they are left out (plain text).
+  bool showsAnsi() const override { return raw_.output() != platform::RawMode::Output::EscapesShownAsText; }
+  std::string fallbackNotice() const override;
 
  private:
   // Reads what has arrived, waiting at most timeoutMs; false on a hang-up.

@@ -32,6 +32,12 @@ class Terminal {
   // Drops input that has arrived but not been read yet (od_clear_keybuffer). Test terminals
   // keep their scripted keys: those stand for keys typed later.
   virtual void discardInput() {}
+  // False for a console that cannot show ANSI sequences at all: the session then runs as one
+  // without ANSI, in plain text.
+  virtual bool showsAnsi() const { return true; }
+  // What the sysop is told (on the console and in the log) when the console shows ANSI only in
+  // a way of its own (Windows before 10), or not at all; empty otherwise.
+  virtual std::string fallbackNotice() const { return ""; }
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
