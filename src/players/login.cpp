@@ -17,6 +17,7 @@
 #include "common/settings.h"
 #include "doorkit/od.h"
 #include "league/league_config.h"
+#include "players/current_player.h"
 #include "screens/displayable.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"
@@ -103,7 +104,8 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
   PlayerRecord scratch = emptyPlayerRecord();
   readPlayerRecord(scratch, recordNo, kPlayerFile);
   bool held = false;
-  updatePlayerRecord(recordNo, [&](PlayerRecord& stored) {
+  PlayerFileBatch batch;
+  batch.update(recordNo, [&](PlayerRecord& stored) {
     held = !isDeletedHandle(stored.handle, sizeof stored.handle) &&
            strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0;
     if (!held) return false;
@@ -117,6 +119,9 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
     currentPlayer = stored;
     return true;
   });
+  // The caller's saves go to this very file, and to no other that a reset may put in its place.
+  if (held) batch.markHeldFile(loggedInFile);
+  batch.release();
   if (held) noPlayer = false;
   return held;
 }
@@ -136,6 +141,7 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
 }
 
 [[noreturn]] void refuseFullTournament();
+[[noreturn]] void refuseUnwrittenEnrolment();
 
 // Shown when a handle was taken on another node while the caller was still choosing it.
 void handleTakenMeanwhile(const char* handle) {
@@ -210,7 +216,8 @@ bool enrol(const std::string& name, int& clashAt) {
     record.homeBbs = league::ownNumber;
     record.lastDay = currentDay;
     bool sameCaller = false;
-    const AppendOutcome outcome = appendPlayerRecord(record, [&](const PlayerRecord& stored) {
+    PlayerFileBatch batch;
+    AppendOutcome outcome = batch.append(record, [&](const PlayerRecord& stored) {
       if (!isLocal(stored.homeBbs)) return false;
       if (strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0) {
         sameCaller = true;
@@ -218,6 +225,8 @@ bool enrol(const std::string& name, int& clashAt) {
       }
       return strcasecmp(fieldText(stored.handle, sizeof stored.handle).c_str(), handle) == 0;
     });
+    if (outcome.recordNo >= 0) batch.markHeldFile(loggedInFile);
+    if (!batch.release()) refuseUnwrittenEnrolment();
     if (outcome.full) refuseFullTournament();
     if (outcome.clashAt >= 0 && sameCaller) {
       clashAt = outcome.clashAt;
@@ -243,6 +252,17 @@ bool enrol(const std::string& name, int& clashAt) {
   od::od_clr_scr();
   screens::askChoice("`bright red`Sorry, this tournament has no room for another player.", "Press any key to continue", "ANY", 0);
   logLine(displayable(od::od_control.userName) + " not enrolled: the player file is full");
+  od::od_exit(0, false);
+}
+
+// The new record could not be written (a full disk): nothing of it stays in the player file,
+// and the caller, who is not a player, goes back to the BBS rather than play games that no
+// record would keep.
+[[noreturn]] void refuseUnwrittenEnrolment() {
+  od::od_clr_scr();
+  screens::askChoice("`bright red`Sorry, you could not join: the player file could not be written.",
+                     "Please tell the sysop.  Press any key to return to the BBS", "ANY", 0);
+  logLine(displayable(od::od_control.userName) + " not enrolled: the player file could not be written");
   od::od_exit(0, false);
 }
 
