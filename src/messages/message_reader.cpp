@@ -112,26 +112,33 @@ void offerReply(const MessageHeader& header) {
   sendMessage(kReply);
 }
 
-// Shows every message of the reading copy; false when the copy could not be opened.
+// Shows every message of the reading copy; false when the copy could not be opened. The copy
+// is read afresh before every message: the same caller on another node may have taken messages
+// out of it, or read it to the end and taken newer ones into a new copy, meanwhile.
 bool readCopy(int recordNo) {
-  std::string data;
-  if (!loadReadingCopy(recordNo, data)) {
-    od::_od_printf("`bright red`ERROR: Couldn't open the Player's .MSG file\n\r");
-    od::od_log_write("ERROR: Couldn't open the Player's .MSG file\n\r");
-    return false;
-  }
-  StoredMessageView message;
-  for (std::size_t at = 0; scanStoredMessage(data, at, message); at = message.next) {
+  for (;;) {
+    std::string data;
+    if (!loadReadingCopy(recordNo, data)) {
+      // Gone meanwhile: another node of the caller finished it.
+      if (!platform::fileExists(readingCopyPath(recordNo))) return true;
+      od::_od_printf("`bright red`ERROR: Couldn't open the Player's .MSG file\n\r");
+      od::od_log_write("ERROR: Couldn't open the Player's .MSG file\n\r");
+      return false;
+    }
+    StoredMessageView message;
+    if (!scanStoredMessage(data, 0, message)) {
+      platform::removeFile(readingCopyPath(recordNo));
+      return true;
+    }
     clearMessageBody();
     std::memcpy(messageBody(), message.body.data(), message.body.size());
     showMessageTop(message.header, false);
     showBody(message.header, message.body);
     screens::pressAnyKey();
     offerReply(message.header);
-    keepUnreadRest(recordNo, std::string_view(data).substr(message.next));
+    // Should the copy not change, the rest waits for the next reading rather than come round again.
+    if (!dropShownMessage(recordNo, std::string_view(data).substr(0, message.next))) return true;
   }
-  keepUnreadRest(recordNo, {});
-  return true;
 }
 
 }  // namespace

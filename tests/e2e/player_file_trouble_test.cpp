@@ -23,37 +23,10 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
+#include "e2e/node_calls.h"
 #include "players/player_record.h"
 
 namespace {
-
-void writeDropFile(const DoorDir& dir, int node, const std::string& name) {
-  const std::string folder = "node" + std::to_string(node);
-  std::filesystem::create_directories(dir.path + folder);
-  dir.write(folder + "/door32.sys", "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n" +
-                                        std::to_string(node) + "\n" + name + "\n" + name + "\n100\n60\n1\n" +
-                                        std::to_string(node) + "\n");
-}
-
-std::unique_ptr<DoorProcess> call(const DoorDir& dir, int node) {
-  return std::make_unique<DoorProcess>(
-      DoorProcess::Channel::Socket, dir.path,
-      std::vector<std::string>{"-D", dir.path + "node" + std::to_string(node), "-N", std::to_string(node)});
-}
-
-bool step(DoorProcess& door, const std::string& keys, const std::string& expected) {
-  door.mark();
-  door.send(keys);
-  return door.waitFor(expected);
-}
-
-// A door directory whose day's maintenance has run: no caller starts one by coming in.
-void prepare(const DoorDir& dir, const std::string& config, std::int16_t day) {
-  dir.write("ZAB_KS.CFG", config);
-  dir.write("ZAB_KS_D.DAT", todayDateLine());
-  dir.write("CURRENT.DAY", std::string{static_cast<char>(day & 0xFF), static_cast<char>(day >> 8)});
-  for (const char* sub : {"IN", "OUT", "OUTBOUND"}) std::filesystem::create_directories(dir.path + sub);
-}
 
 std::string playerWith(const char* handle, const char* name, std::uint32_t wealth, int gamesPlayed, int lastDay) {
   PlayerRecord r = emptyPlayerRecord();
@@ -115,12 +88,12 @@ class PlayerFileTrouble : public ::testing::Test {
 
 TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheNewTournament) {
   DoorDir dir;
-  prepare(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
+  prepareDoorDir(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
   dir.write("PLAYER.DAT", playerWith("Jose", "Jose Caller", 5000, 3, 30));
-  writeDropFile(dir, 2, "Jose Caller");
-  writeDropFile(dir, 3, "Jose Caller");
+  writeNodeDropFile(dir, 2, "Jose Caller");
+  writeNodeDropFile(dir, 3, "Jose Caller");
 
-  auto old = call(dir, 2);
+  auto old = callNode(dir, 2);
   ASSERT_TRUE(old->waitFor("Which: ")) << old->output();
   {
     // Day 31 is past the length: the tournament ends and starts again at day 0.
@@ -130,7 +103,7 @@ TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheN
   ASSERT_FALSE(dir.exists("PLAYER.DAT"));
 
   // The same person joins the new tournament on node 3 and becomes record 0 there.
-  auto fresh = call(dir, 3);
+  auto fresh = callNode(dir, 3);
   ASSERT_TRUE(fresh->waitFor("Would you like to join the Tournament")) << fresh->output();
   ASSERT_TRUE(step(*fresh, "Y", "Please enter the handle"));
   ASSERT_TRUE(step(*fresh, "NewJose\r", "read the instructions"));
@@ -165,10 +138,10 @@ TEST_F(PlayerFileTrouble, APlayerFileThatCannotBeWrittenLeavesNoCallerOnlineBehi
   for (End end : {End::Quit, End::Hup, End::Close, End::SaveGame}) {
     SCOPED_TRACE(static_cast<int>(end));
     DoorDir dir;
-    prepare(dir, "SystemName Test BBS\nMaxGames -1\n", 1);
+    prepareDoorDir(dir, "SystemName Test BBS\nMaxGames -1\n", 1);
     dir.write("PLAYER.DAT", playerWith("Ann", "Ann Caller", 700, 2, 1));
-    writeDropFile(dir, 1, "Ann Caller");
-    auto door = call(dir, 1);
+    writeNodeDropFile(dir, 1, "Ann Caller");
+    auto door = callNode(dir, 1);
     ASSERT_TRUE(door->waitFor("Which: ")) << door->output();
     ASSERT_TRUE(dir.exists("ONLINE.1"));
     if (end == End::SaveGame) {
@@ -211,7 +184,7 @@ TEST_F(PlayerFileTrouble, AnEnrolmentOnAFullDiskLeavesNoPieceAndSendsTheCallerBa
     ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
   } unmount{dir.path};
 
-  prepare(dir, "SystemName Test BBS\nMaxGames -1\n", 1);
+  prepareDoorDir(dir, "SystemName Test BBS\nMaxGames -1\n", 1);
   std::string players;
   for (int i = 0; i < 16; ++i) {
     const std::string name = "Caller " + std::to_string(i);
@@ -219,7 +192,7 @@ TEST_F(PlayerFileTrouble, AnEnrolmentOnAFullDiskLeavesNoPieceAndSendsTheCallerBa
   }
   ASSERT_EQ(players.size(), 4048u);
   dir.write("PLAYER.DAT", players);
-  writeDropFile(dir, 1, "New Caller");
+  writeNodeDropFile(dir, 1, "New Caller");
   dir.write("ZAB1.LOG", "");
   {
     std::ofstream filler(dir.path + "FILLER", std::ios::binary);
@@ -228,7 +201,7 @@ TEST_F(PlayerFileTrouble, AnEnrolmentOnAFullDiskLeavesNoPieceAndSendsTheCallerBa
   }
   ASSERT_EQ(dir.read("PLAYER.DAT").size(), 4048u);
 
-  auto door = call(dir, 1);
+  auto door = callNode(dir, 1);
   ASSERT_TRUE(door->waitFor("Would you like to join the Tournament")) << door->output();
   ASSERT_TRUE(step(*door, "Y", "Please enter the handle"));
   ASSERT_TRUE(step(*door, "Newbie\r", "read the instructions"));
