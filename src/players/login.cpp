@@ -160,6 +160,7 @@ void askHandle(bool boxed, char handle[kHandleLength + 1]) {
       od::_od_printf("\n\r`cyan`Please enter the handle you want to use: `bright cyan`");
     }
     od::od_input_str(handle, kHandleLength, 32, 127);
+    od::od_clear_keybuffer();
   } while (checkHandle(handle) != 0);
 }
 
@@ -171,6 +172,7 @@ char askInstructions(bool boxed) {
     od::_od_printf("\n\r%s", kInstructionsQuestion);
   }
   const char answer = od::od_get_answer("YN\r");
+  od::od_clear_keybuffer();
   od::_od_printf(boxed ? "%c" : "%c\n\r", answer);
   return answer;
 }
@@ -197,6 +199,7 @@ bool enrol(const std::string& name, int& clashAt) {
     od::_od_printf("%s", kJoinQuestion);
   }
   const char join = od::od_get_answer("YN\r");
+  od::od_clear_keybuffer();
   od::_od_printf(boxed ? "%c" : "%c\n\r", join);
   if (join == 'N') declineToJoin(boxed);
 

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
 #include "e2e/node_calls.h"
 #include "messages/message_fixtures.h"
+#include "messages/message_record.h"
 
 namespace {
 
@@ -89,4 +91,35 @@ TEST_F(MessagesWhole, TheSamePlayerReadingOnTwoNodesLosesNoMessage) {
   ASSERT_TRUE(step(*node5, "Q", "Press any key"));
   node5->send(" ");
   EXPECT_EQ(node5->wait(), 0);
+}
+
+// A plain caller's line editor ends at Ctrl-Z, or at its fifteenth line when a long paste fills
+// it: the keys that came after were meant for the text and never drive the main menu.
+TEST_F(MessagesWhole, KeysTypedPastAnEditorsEndAreThrownAway) {
+  writeNodeDropFile(dir, 1, "Alice Adams", 0);
+  auto alice = callNode(dir, 1);
+  ASSERT_TRUE(alice->waitFor("Which: ")) << alice->output();
+  std::string paste;
+  while (paste.size() < 5000) paste += "the quick brown fox jumps over the lazy dog ";
+  for (const std::string& typed : {std::string("abc\x1axL"), paste}) {
+    ASSERT_TRUE(step(*alice, "S", "or q)uit"));
+    ASSERT_TRUE(step(*alice, "N", "send mail to:"));
+    ASSERT_TRUE(step(*alice, "Bob\r", "Do you mean Bob"));
+    ASSERT_TRUE(step(*alice, "Y", " 1: ")) << alice->output();
+    const std::size_t from = alice->output().size();
+    ASSERT_TRUE(step(*alice, typed, "Which: ")) << alice->output().substr(from);
+    // The next key the caller types is the first the menu sees.
+    ASSERT_TRUE(step(*alice, "C", "has NOT been setup for Inter-BBS")) << alice->output().substr(from);
+    EXPECT_EQ(alice->output().find("Player's Handle", from), std::string::npos) << "the player list ran";
+    ASSERT_TRUE(step(*alice, " ", "Which: "));
+  }
+  std::vector<std::string> bodies;
+  const std::string stored = dir.read("1.MSG");
+  messages::StoredMessageView m;
+  for (std::size_t at = 0; messages::scanStoredMessage(stored, at, m); at = m.next) bodies.emplace_back(m.body);
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[0], "abc");
+  EXPECT_EQ(bodies[1].rfind("the quick brown fox", 0), 0u);
+  alice->hangUp();
+  EXPECT_EQ(alice->wait(), 0);
 }
