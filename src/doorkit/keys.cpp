@@ -147,6 +147,11 @@ void startInput() {
 
 void resetInput() { g_input = InputState{}; }
 
+bool keysWaiting() {
+  if (g_input.keys.empty() && !carrierLost()) pump(0);
+  return !g_input.keys.empty();
+}
+
 }  // namespace kit
 
 int od_get_key(bool wait) { return kit::nextKey(wait); }

@@ -15,5 +15,7 @@ constexpr int kEscapeWaitMs = 250;
 void startInput();
 // Back to no session: empty buffers.
 void resetInput();
+// True when a key has been typed that the door has not read yet (the rest of a paste).
+bool keysWaiting();
 
 }  // namespace od::kit

@@ -27,8 +27,8 @@ namespace {
 
 using screens::displayable;
 
-constexpr int kLinesPerPage = 15;
-constexpr std::size_t kShownCharacters = 1126;  // more of one body is not shown
+constexpr int kRowsPerPage = 15;         // rows 8 to 22, below the From line and above the pause
+constexpr std::size_t kScreenColumns = 80;
 
 void showFromLine(const MessageHeader& header, bool continued) {
   const std::string handle = displayable(header.senderHandle, sizeof header.senderHandle);
@@ -53,22 +53,25 @@ void showMessageTop(const MessageHeader& header, bool continued) {
   showFromLine(header, continued);
 }
 
-// The body, a CR and an LF each ending a line (so CR LF shows an empty line after its line),
-// fifteen lines to a page.
+// The whole body, a CR and an LF each ending a line (so CR LF shows an empty line after its
+// line), fifteen screen rows to a page: a line longer than the screen is wide takes as many rows
+// as it needs, so the header never scrolls away.
 void showBody(const MessageHeader& header, std::string_view body) {
-  int lines = 0;
+  int rows = 0;
   auto printLine = [&](std::string_view line) {
-    if (lines == kLinesPerPage) {
-      screens::pressAnyKey();
-      showMessageTop(header, true);
-      lines = 0;
+    for (std::string_view row : screenRowsOf(line, kScreenColumns)) {
+      if (rows == kRowsPerPage) {
+        screens::pressAnyKey();
+        showMessageTop(header, true);
+        rows = 0;
+      }
+      od::_od_printf("%s\r\n", shownBodyLine(row).c_str());
+      ++rows;
     }
-    od::_od_printf("%s\r\n", shownBodyLine(line).c_str());
-    ++lines;
   };
   std::size_t start = 0;
   std::size_t i = 0;
-  for (; i < body.size() && i < kShownCharacters && body[i] != '\0'; ++i) {
+  for (; i < body.size() && body[i] != '\0'; ++i) {
     if (body[i] != '\r' && body[i] != '\n') continue;
     printLine(body.substr(start, i - start));
     start = i + 1;

@@ -3,6 +3,7 @@
 // Sessions move in lockstep on the texts the callers see, never on a clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "e2e/node_calls.h"
 #include "messages/message_fixtures.h"
 #include "messages/message_record.h"
+#include "support/ansi_decoder.h"
 
 namespace {
 
@@ -39,6 +41,29 @@ std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A screen row as the caller's terminal shows it, blanks at the end left out.
+std::string screenRow(const std::string& output, int row) {
+  AnsiDecoder screen;
+  screen.feed(output);
+  std::string text;
+  for (int c = 1; c <= 80; ++c) text += static_cast<char>(screen.ch(row, c));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A row of the full-screen editor's area (columns 5 to 75), blanks at the end left out.
+std::string areaRow(const std::string& output, int row) {
+  std::string text = screenRow(output, row) + std::string(80, ' ');
+  text = text.substr(4, 71);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> bodiesIn(const std::string& file) {
+  std::vector<std::string> bodies;
+  messages::StoredMessageView m;
+  for (std::size_t at = 0; messages::scanStoredMessage(file, at, m); at = m.next) bodies.emplace_back(m.body);
+  return bodies;
 }
 
 // With a message on the screen: declines to answer it and every one after, up to the main menu.
@@ -113,13 +138,119 @@ TEST_F(MessagesWhole, KeysTypedPastAnEditorsEndAreThrownAway) {
     EXPECT_EQ(alice->output().find("Player's Handle", from), std::string::npos) << "the player list ran";
     ASSERT_TRUE(step(*alice, " ", "Which: "));
   }
-  std::vector<std::string> bodies;
-  const std::string stored = dir.read("1.MSG");
-  messages::StoredMessageView m;
-  for (std::size_t at = 0; messages::scanStoredMessage(stored, at, m); at = m.next) bodies.emplace_back(m.body);
+  const std::vector<std::string> bodies = bodiesIn(dir.read("1.MSG"));
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(bodies[0], "abc");
   EXPECT_EQ(bodies[1].rfind("the quick brown fox", 0), 0u);
   alice->hangUp();
   EXPECT_EQ(alice->wait(), 0);
+}
+
+// An ANSI caller pastes far more than a message holds into the full-screen editor: one bell for
+// the paste, and the text kept is a whole message with its rows' line breaks, counted in the
+// limit. The addressee's reader shows all of it, page by page under the header.
+TEST_F(MessagesWhole, AFullMessageIsStoredWithItsRowBreaksAndReadWhole) {
+  writeNodeDropFile(dir, 1, "Alice Adams");
+  writeNodeDropFile(dir, 2, "Bob Brown");
+  auto alice = callNode(dir, 1);
+  ASSERT_TRUE(alice->waitFor("Which: ")) << alice->output();
+  ASSERT_TRUE(step(*alice, "S", "or q)uit"));
+  ASSERT_TRUE(step(*alice, "N", "send mail to:"));
+  ASSERT_TRUE(step(*alice, "Bob\r", "Do you mean Bob"));
+  ASSERT_TRUE(step(*alice, "Y", "To: Bob on Test BBS"));
+  std::string paste;
+  for (int i = 0; paste.size() < 5000; ++i) paste += "w" + std::to_string(i) + " ";
+  const std::size_t from = alice->output().size();
+  ASSERT_TRUE(step(*alice, paste + "\x1a", "Save Message"));
+  EXPECT_EQ(count(alice->output().substr(from), "\a"), 1u);
+  ASSERT_TRUE(step(*alice, "S", "Which: "));
+  alice->hangUp();
+  EXPECT_EQ(alice->wait(), 0);
+
+  const std::vector<std::string> bodies = bodiesIn(dir.read("1.MSG"));
+  ASSERT_EQ(bodies.size(), 1u);
+  const std::string& body = bodies[0];
+  EXPECT_GT(body.size(), 3700u);
+  EXPECT_LE(body.size(), 3749u);
+  // Every row as the editor showed it (71 columns), ended by CR LF, the words in their order.
+  std::string words;
+  for (std::size_t at = 0; at < body.size();) {
+    std::size_t end = body.find("\r\n", at);
+    if (end == std::string::npos) end = body.size();
+    EXPECT_LE(end - at, 71u) << body.substr(at, end - at);
+    words += body.substr(at, end - at);
+    at = end + 2;
+  }
+  EXPECT_EQ(paste.rfind(words, 0), 0u);
+
+  // Bob reads it: fifteen rows to a page (a CR LF shows as a row and an empty row), the header on
+  // every page, and the last word of the text on the last page.
+  auto bob = callNode(dir, 2);
+  const std::string last = words.substr(words.find_last_of(' ', words.size() - 2) + 1);
+  int pages = 1;
+  for (;; ++pages) {
+    ASSERT_TRUE(bob->waitFor("Press any key")) << bob->output();
+    EXPECT_NE(screenRow(bob->output(), 6).find("From: Alice on Test BBS"), std::string::npos)
+        << "page " << pages << ": " << screenRow(bob->output(), 6);
+    bob->mark();
+    bob->send(" ");
+    const std::size_t at = bob->output().size();
+    if (waitForAny(*bob, at, {"reply to this message", "Press any key"}) == 0) break;
+    ASSERT_LT(pages, 200);
+  }
+  EXPECT_NE(bob->output().find(last), std::string::npos) << last;
+  // Each CR LF ends a row and then an empty one: n rows of text take 2n - 1 screen rows.
+  const long rows = 2 * (std::count(body.begin(), body.end(), '\n') + 1) - 1;
+  EXPECT_EQ(pages, static_cast<int>((rows + 14) / 15));
+  bob->hangUp();
+  EXPECT_EQ(bob->wait(), 0);
+}
+
+// Lines longer than the screen (the line editor joins the rows it wrapped) take the rows they
+// need: the page ends before the header would scroll away.
+TEST_F(MessagesWhole, LongLinesArePagedByTheRowsTheyTake) {
+  std::string body;
+  for (int line = 1; line <= 5; ++line) {
+    for (int word = 0; word < 40; ++word) body += "L" + std::to_string(line) + "w" + std::to_string(word) + " ";
+    body += "\r\n";
+  }
+  append("2.MSG", fromAlice(body));
+  writeNodeDropFile(dir, 3, "Carol Clark");
+  auto carol = callNode(dir, 3);
+  ASSERT_TRUE(carol->waitFor("Press any key")) << carol->output();
+  EXPECT_NE(screenRow(carol->output(), 6).find("From: Alice on Test BBS"), std::string::npos) << carol->output();
+  EXPECT_EQ(screenRow(carol->output(), 8).rfind("L1w0 ", 0), 0u);
+  carol->hangUp();
+  EXPECT_EQ(carol->wait(), 0);
+}
+
+// A reply quoting a body with a lone CR, a lone LF and control bytes: the editor shows the lines
+// apart, as the reader does, and draws every byte as one cell (never sent raw to the terminal).
+TEST_F(MessagesWhole, AQuotedBodyShowsInTheEditorAsTheReaderShowsIt) {
+  append("2.MSG", fromAlice(std::string("one\rtwo\nthree \x01\x16\x7f\x19" "end")));
+  writeNodeDropFile(dir, 3, "Carol Clark");
+  auto carol = callNode(dir, 3);
+  ASSERT_TRUE(carol->waitFor("Press any key")) << carol->output();
+  EXPECT_EQ(screenRow(carol->output(), 8), "one");
+  EXPECT_EQ(screenRow(carol->output(), 9), "two");
+  EXPECT_EQ(screenRow(carol->output(), 10), "three ????end");
+  ASSERT_TRUE(step(*carol, " ", "reply to this message"));
+  ASSERT_TRUE(step(*carol, "Y", "quote the original message"));
+  const std::size_t from = carol->output().size();
+  ASSERT_TRUE(step(*carol, "Y", "To: Alice on Test BBS"));
+  ASSERT_TRUE(waitForAny(*carol, from, {"end"}) == 0);
+  // The area starts at column 5 of row 10; the cursor stays in it.
+  const std::string shown = carol->output();
+  EXPECT_EQ(areaRow(shown, 10), ">one");
+  EXPECT_EQ(areaRow(shown, 11), "two");
+  EXPECT_EQ(areaRow(shown, 12), ">three ????end");
+  for (char raw : {'\x01', '\x16', '\x7f', '\x19'}) EXPECT_EQ(shown.find(raw, from), std::string::npos) << int(raw);
+  ASSERT_TRUE(step(*carol, "\x1a", "Save Message"));
+  ASSERT_TRUE(step(*carol, "S", "Which: "));
+  carol->hangUp();
+  EXPECT_EQ(carol->wait(), 0);
+  // The reply keeps the bytes it was given; only the screen shows them as glyphs.
+  const std::vector<std::string> bodies = bodiesIn(dir.read("0.MSG"));
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0], std::string(">one\rtwo\n>three \x01\x16\x7f\x19" "end"));
 }
