@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "doorkit/od.h"
 #include "messages/message_body.h"
@@ -273,4 +274,28 @@ TEST_F(MessageReader, TheMainMenuShowsWhatArrivedSinceItWasLastDrawn) {
   EXPECT_LT(shown.find("Which: "), note);
   EXPECT_LT(note, shown.rfind("Which: "));
   EXPECT_FALSE(platform::fileExists(door.path("1.MSG")));
+}
+
+// Where the reader breaks a body line into screen rows (here 10 columns wide: 9 shown each).
+TEST(ScreenRowsOf, BreaksAfterBlanksCutsLongWordsAndGivesColourNamesNoRoom) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"short", {"short"}},
+      {"ninechars", {"ninechars"}},
+      {"one two three four", {"one two ", "three ", "four"}},
+      {"abcdefghijklmnop", {"abcdefghi", "jklmnop"}},
+      {"`bright red`ninechars`cyan`", {"`bright red`ninechars`cyan`"}},
+      {"`red`abc `blue`defgh ij", {"`red`abc ", "`blue`defgh ij"}},
+      {"a`b cdefghijk", {"a`b ", "cdefghijk"}},  // a lone backquote is text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> rows;
+    for (std::string_view row : messages::screenRowsOf(c.line, 10)) rows.emplace_back(row);
+    EXPECT_EQ(rows, c.rows);
+  }
 }
