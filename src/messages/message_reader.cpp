@@ -16,6 +16,7 @@
 #include "messages/message_files.h"
 #include "messages/message_record.h"
 #include "platform/paths.h"
+#include "players/current_player.h"
 #include "players/login.h"
 #include "players/player_file.h"
 #include "screens/displayable.h"
@@ -147,6 +148,8 @@ bool readCopy(int recordNo) {
 }  // namespace
 
 void readMessages() {
+  // After a reset the caller's record number belongs to a player of the new tournament.
+  if (!players::stillInTournamentOfLogin()) return;
   const int recordNo = players::currentPlayer.recordNo;
   // A copy left by an earlier reading holds older messages than the .MSG: it goes first, and
   // while it cannot be read the .MSG waits too.

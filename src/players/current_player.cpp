@@ -1,11 +1,15 @@
 // The caller's record written back only to a place that still holds the caller.
 #include "players/current_player.h"
 
-#include <cstring>
-#include <string>
+#include <fcntl.h>
 #include <strings.h>
 
+#include <cstring>
+#include <string>
+
+#include "common/share_open.h"
 #include "doorkit/od.h"
+#include "platform/descriptor_io.h"
 #include "players/player_file.h"
 
 namespace players {
@@ -62,6 +66,16 @@ bool holdsSamePlayer(const PlayerRecord& stored, const PlayerRecord& caller) {
   if (isDeletedHandle(stored.handle, sizeof stored.handle)) return false;
   return strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(),
                     fieldText(caller.userName, sizeof caller.userName).c_str()) == 0;
+}
+
+bool stillInTournamentOfLogin() {
+  if (!loggedInFile.marked()) return true;
+  // A look at the file only: it takes no lock and keeps no writer out.
+  const int fd = common::nopen(playerFilePath(), O_RDONLY | common::kDenyNone);
+  if (fd < 0) return false;
+  const bool same = loggedInFile.isOpenOn(fd);
+  platform::closeDescriptor(fd);
+  return same;
 }
 
 bool saveCurrentPlayer() { return save(false).saved; }

@@ -18,6 +18,10 @@ namespace players {
 // The player file the caller's record was read from (or enrolled into) at login.
 extern platform::FileMark loggedInFile;
 
+// False once the player file is no longer the one of the login (the tournament was reset): the
+// caller's record number then names a player of the new tournament, whose messages and record
+// are not the caller's. True when no login was made in this run.
+bool stillInTournamentOfLogin();
 // True when the stored record is still the caller's: not deleted, and the same BBS name for
 // the caller (case ignored).
 bool holdsSamePlayer(const PlayerRecord& stored, const PlayerRecord& caller);

@@ -24,6 +24,7 @@
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
 #include "e2e/node_calls.h"
+#include "messages/message_fixtures.h"
 #include "players/player_record.h"
 
 namespace {
@@ -129,6 +130,44 @@ TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheN
   fresh->send(" ");
   EXPECT_EQ(fresh->wait(), 0);
   expectNewRecord();
+}
+
+// After the reset another person takes record 0 and has a message waiting: the old session,
+// whose record number that was, neither shows it nor takes it away, and writes nothing back.
+TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionLeavesTheNewPlayersMessagesAlone) {
+  DoorDir dir;
+  prepareDoorDir(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
+  dir.write("PLAYER.DAT", playerWith("Jose", "Jose Caller", 5000, 3, 30));
+  writeNodeDropFile(dir, 2, "Jose Caller");
+  writeNodeDropFile(dir, 3, "Maria Caller");
+  auto old = callNode(dir, 2);
+  ASSERT_TRUE(old->waitFor("Which: ")) << old->output();
+  {
+    DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
+    ASSERT_EQ(maintain.wait(std::chrono::seconds(30)), 0) << maintain.output();
+  }
+  auto maria = callNode(dir, 3);
+  ASSERT_TRUE(maria->waitFor("Would you like to join the Tournament")) << maria->output();
+  ASSERT_TRUE(step(*maria, "Y", "Please enter the handle"));
+  ASSERT_TRUE(step(*maria, "Maria\r", "read the instructions"));
+  ASSERT_TRUE(step(*maria, "N", "Which: "));
+  const std::string waiting = storedMessageBytes("Sysop", "The Sysop", 0, "Welcome to the new tournament, Maria");
+  dir.write("0.MSG", waiting);
+
+  // The old session goes back to its main menu, where waiting messages are shown, and leaves.
+  ASSERT_TRUE(step(*old, "L", "Press any key"));
+  ASSERT_TRUE(step(*old, " ", "Which: "));
+  EXPECT_EQ(old->output().find("Welcome to the new tournament"), std::string::npos);
+  ASSERT_TRUE(step(*old, "Q", "Press any key"));
+  old->send(" ");
+  EXPECT_EQ(old->wait(), 0);
+  EXPECT_EQ(dir.read("0.MSG"), waiting);
+  const std::vector<PlayerRecord> stored = storedPlayers(dir);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_STREQ(stored[0].handle, "Maria");
+  EXPECT_EQ(stored[0].wealth, 0u);
+  maria->hangUp();
+  EXPECT_EQ(maria->wait(), 0);
 }
 
 // The caller leaves, or saves a game, while PLAYER.DAT cannot be written: the node's presence
