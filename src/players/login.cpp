@@ -272,6 +272,7 @@ bool enrol(const std::string& name, int& clashAt) {
 }  // namespace
 
 void login() {
+  loggedInFile.clear();
   const std::string name = storedUserName();
   // Each round looks the caller up afresh; another round is needed only when the record found
   // changed hands on another node in between, so a few rounds are plenty.
