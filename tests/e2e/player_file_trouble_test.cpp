@@ -189,7 +189,7 @@ TEST_F(PlayerFileTrouble, APlayerFileThatCannotBeWrittenLeavesNoCallerOnlineBehi
       ASSERT_TRUE(step(*door, "Q", "o back to the game"));
     }
     Unwritable locked(dir.path + "PLAYER.DAT");
-    ASSERT_TRUE(locked.holds());
+    if (!locked.holds()) GTEST_SKIP() << "root on a file system without the immutable flag: no file is unwritable";
     door->mark();
     switch (end) {
       case End::Quit:
