@@ -220,7 +220,7 @@ bool enrol(const std::string& name, int& clashAt) {
     record.lastDay = currentDay;
     bool sameCaller = false;
     PlayerFileBatch batch;
-    AppendOutcome outcome = batch.append(record, [&](const PlayerRecord& stored) {
+    const AppendOutcome outcome = batch.append(record, [&](const PlayerRecord& stored) {
       if (!isLocal(stored.homeBbs)) return false;
       if (strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0) {
         sameCaller = true;
