@@ -85,37 +85,49 @@ class PlayerFileTrouble : public ::testing::Test {
   void TearDown() override { ::unsetenv("KESTROVA_PAUSE_LIMIT_MS"); }
 };
 
+// Jose (record 0: $5000, 3 games, day 30) is online on node 2 (old) when MAINTAIN ends the
+// tournament (day 31 is past its length) and starts again at day 0; then the next caller joins
+// the new tournament on node 3 (next) under the handle, as its record 0, and reaches the menu.
+struct ResetWhileOnline {
+  ResetWhileOnline(const std::string& nextCaller, const std::string& handle) {
+    prepareDoorDir(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
+    dir.write("PLAYER.DAT", playerWith("Jose", "Jose Caller", 5000, 3, 30));
+    writeNodeDropFile(dir, 2, "Jose Caller");
+    writeNodeDropFile(dir, 3, nextCaller);
+    old = callNode(dir, 2);
+    EXPECT_TRUE(old->waitFor("Which: ")) << old->output();
+    DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
+    EXPECT_EQ(maintain.wait(std::chrono::seconds(30)), 0) << maintain.output();
+    EXPECT_FALSE(dir.exists("PLAYER.DAT"));
+    next = callNode(dir, 3);
+    EXPECT_TRUE(next->waitFor("Would you like to join the Tournament")) << next->output();
+    EXPECT_TRUE(step(*next, "Y", "Please enter the handle"));
+    EXPECT_TRUE(step(*next, handle + "\r", "read the instructions"));
+    EXPECT_TRUE(step(*next, "N", "Which: ")) << next->output();
+  }
+  DoorDir dir;
+  std::unique_ptr<DoorProcess> old, next;
+};
+
+// The old session lists the players, comes back to the main menu (where waiting messages are
+// shown) and leaves; its exit finds a player file it never read.
+void backToTheMenuAndLeave(DoorProcess& old) {
+  ASSERT_TRUE(step(old, "L", "Press any key"));
+  ASSERT_TRUE(step(old, " ", "Which: "));
+  ASSERT_TRUE(step(old, "Q", "Press any key"));
+  old.send(" ");
+  EXPECT_EQ(old.wait(), 0) << old.output();
+}
+
 }  // namespace
 
 TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheNewTournament) {
-  DoorDir dir;
-  prepareDoorDir(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
-  dir.write("PLAYER.DAT", playerWith("Jose", "Jose Caller", 5000, 3, 30));
-  writeNodeDropFile(dir, 2, "Jose Caller");
-  writeNodeDropFile(dir, 3, "Jose Caller");
-
-  auto old = callNode(dir, 2);
-  ASSERT_TRUE(old->waitFor("Which: ")) << old->output();
-  {
-    // Day 31 is past the length: the tournament ends and starts again at day 0.
-    DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
-    ASSERT_EQ(maintain.wait(std::chrono::seconds(30)), 0) << maintain.output();
-  }
-  ASSERT_FALSE(dir.exists("PLAYER.DAT"));
-
-  // The same person joins the new tournament on node 3 and becomes record 0 there.
-  auto fresh = callNode(dir, 3);
-  ASSERT_TRUE(fresh->waitFor("Would you like to join the Tournament")) << fresh->output();
-  ASSERT_TRUE(step(*fresh, "Y", "Please enter the handle"));
-  ASSERT_TRUE(step(*fresh, "NewJose\r", "read the instructions"));
-  ASSERT_TRUE(step(*fresh, "N", "Which: ")) << fresh->output();
-
-  // The old session plays on a little and leaves; its exit finds a player file it never read.
-  ASSERT_TRUE(step(*old, "L", "Press any key"));
-  ASSERT_TRUE(step(*old, " ", "Which: "));
-  ASSERT_TRUE(step(*old, "Q", "Press any key"));
-  old->send(" ");
-  EXPECT_EQ(old->wait(), 0) << old->output();
+  // The same person joins the new tournament as NewJose.
+  ResetWhileOnline run("Jose Caller", "NewJose");
+  ASSERT_FALSE(HasFailure());
+  const DoorDir& dir = run.dir;
+  DoorProcess& fresh = *run.next;
+  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(*run.old));
   auto expectNewRecord = [&] {
     const std::vector<PlayerRecord> stored = storedPlayers(dir);
     ASSERT_EQ(stored.size(), 1u);
@@ -126,48 +138,30 @@ TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheN
   };
   expectNewRecord();
   EXPECT_NE(dir.read("ZAB2.LOG").find("not saved"), std::string::npos) << dir.read("ZAB2.LOG");
-  ASSERT_TRUE(step(*fresh, "Q", "Press any key"));
-  fresh->send(" ");
-  EXPECT_EQ(fresh->wait(), 0);
+  ASSERT_TRUE(step(fresh, "Q", "Press any key"));
+  fresh.send(" ");
+  EXPECT_EQ(fresh.wait(), 0);
   expectNewRecord();
 }
 
 // After the reset another person takes record 0 and has a message waiting: the old session,
 // whose record number that was, neither shows it nor takes it away, and writes nothing back.
 TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionLeavesTheNewPlayersMessagesAlone) {
-  DoorDir dir;
-  prepareDoorDir(dir, "SystemName Test BBS\nLENGTH 30\nMaxGames -1\n", 30);
-  dir.write("PLAYER.DAT", playerWith("Jose", "Jose Caller", 5000, 3, 30));
-  writeNodeDropFile(dir, 2, "Jose Caller");
-  writeNodeDropFile(dir, 3, "Maria Caller");
-  auto old = callNode(dir, 2);
-  ASSERT_TRUE(old->waitFor("Which: ")) << old->output();
-  {
-    DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
-    ASSERT_EQ(maintain.wait(std::chrono::seconds(30)), 0) << maintain.output();
-  }
-  auto maria = callNode(dir, 3);
-  ASSERT_TRUE(maria->waitFor("Would you like to join the Tournament")) << maria->output();
-  ASSERT_TRUE(step(*maria, "Y", "Please enter the handle"));
-  ASSERT_TRUE(step(*maria, "Maria\r", "read the instructions"));
-  ASSERT_TRUE(step(*maria, "N", "Which: "));
+  ResetWhileOnline run("Maria Caller", "Maria");
+  ASSERT_FALSE(HasFailure());
+  const DoorDir& dir = run.dir;
   const std::string waiting = storedMessageBytes("Sysop", "The Sysop", 0, "Welcome to the new tournament, Maria");
   dir.write("0.MSG", waiting);
 
-  // The old session goes back to its main menu, where waiting messages are shown, and leaves.
-  ASSERT_TRUE(step(*old, "L", "Press any key"));
-  ASSERT_TRUE(step(*old, " ", "Which: "));
-  EXPECT_EQ(old->output().find("Welcome to the new tournament"), std::string::npos);
-  ASSERT_TRUE(step(*old, "Q", "Press any key"));
-  old->send(" ");
-  EXPECT_EQ(old->wait(), 0);
+  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(*run.old));
+  EXPECT_EQ(run.old->output().find("Welcome to the new tournament"), std::string::npos);
   EXPECT_EQ(dir.read("0.MSG"), waiting);
   const std::vector<PlayerRecord> stored = storedPlayers(dir);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_STREQ(stored[0].handle, "Maria");
   EXPECT_EQ(stored[0].wealth, 0u);
-  maria->hangUp();
-  EXPECT_EQ(maria->wait(), 0);
+  run.next->hangUp();
+  EXPECT_EQ(run.next->wait(), 0);
 }
 
 // The caller leaves, or saves a game, while PLAYER.DAT cannot be written: the node's presence
