@@ -62,15 +62,19 @@ void setStatusLineAndBoxes() {
 }
 
 void exitRoutine() {
-  if (!players::noPlayer) {
-    players::saveCurrentPlayer();
-  }
+  // The save may fail (a player file that cannot be opened or written); the node's files go
+  // all the same, or other nodes would see a caller online who has left.
+  bool unopenable = false;
+  if (!players::noPlayer) players::saveCurrentPlayerAtExit(unopenable);
   if (g_servingCaller) {
     platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));
     platform::removeFile(platform::doorPath("CHATLINE." + std::to_string(od::od_control.node)));
   }
   players::freePlayerList();
   league::leagueInfo.nodes.clear();
+  // A player file that exists but cannot be opened ends the run with error level 1, as it does
+  // everywhere else.
+  if (unopenable) od::od_exit(1, false);
 }
 
 }  // namespace door

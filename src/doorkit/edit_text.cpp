@@ -42,23 +42,48 @@ int firstShownRow(int cursorRow, int first, int height) {
   return first;
 }
 
-EditText::EditText(int width, std::size_t capacity) : width_(std::max(width, 2)), capacity_(capacity) {}
+EditText::EditText(int width, std::size_t capacity, bool rowBreaks)
+    : width_(std::max(width, 2)), capacity_(capacity), rowBreaks_(rowBreaks) {}
 
 void EditText::load(std::string_view text) {
   paragraphs_.clear();
+  breaks_.clear();
   for (;;) {
-    const std::size_t at = text.find(kLineBreak);
+    const std::size_t at = text.find_first_of("\r\n");
     paragraphs_.emplace_back(text.substr(0, at));
     if (at == std::string_view::npos) break;
-    text.remove_prefix(at + kLineBreak.size());
+    const std::size_t length = text.compare(at, kLineBreak.size(), kLineBreak) == 0 ? kLineBreak.size() : 1;
+    breaks_.emplace_back(text.substr(at, length));
+    text.remove_prefix(at + length);
   }
   para_ = offset_ = 0;
   goal_ = -1;
 }
 
+bool EditText::withinCapacity() const {
+  std::size_t bytes = size();
+  if (rowBreaks_) bytes += kLineBreak.size() * (rows().size() - paragraphs_.size());
+  return bytes <= capacity_;
+}
+
+template <typename Edit>
+bool EditText::grow(Edit edit) {
+  const std::vector<std::string> paragraphs = paragraphs_, breaks = breaks_;
+  const int para = para_, offset = offset_, goal = goal_;
+  edit();
+  if (withinCapacity()) return true;
+  paragraphs_ = paragraphs;
+  breaks_ = breaks;
+  para_ = para;
+  offset_ = offset;
+  goal_ = goal;
+  return false;
+}
+
 std::size_t EditText::size() const {
-  std::size_t bytes = kLineBreak.size() * (paragraphs_.size() - 1);
+  std::size_t bytes = 0;
   for (const std::string& p : paragraphs_) bytes += p.size();
+  for (const std::string& b : breaks_) bytes += b.size();
   return bytes;
 }
 
@@ -67,7 +92,9 @@ std::string EditText::save(bool rowBreaks) const {
   if (rowBreaks) {
     const std::vector<TextRow> all = rows();
     for (const TextRow& row : all) {
-      if (&row != &all.front()) out += kLineBreak;
+      // A paragraph's first row follows the paragraph's own break, any other row a row break.
+      if (row.start == 0 && row.paragraph > 0) out += breaks_[static_cast<std::size_t>(row.paragraph) - 1];
+      else if (&row != &all.front()) out += kLineBreak;
       out.append(paragraphs_[static_cast<std::size_t>(row.paragraph)], static_cast<std::size_t>(row.start),
                  static_cast<std::size_t>(row.end - row.start));
     }
@@ -75,7 +102,7 @@ std::string EditText::save(bool rowBreaks) const {
     out.clear();  // the breaks of the wrapped rows do not fit: only the caller's own
   }
   for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
-    if (i > 0) out += kLineBreak;
+    if (i > 0) out += breaks_[i - 1];
     out += paragraphs_[i];
   }
   return out;
@@ -104,11 +131,11 @@ bool EditText::put(std::string_view chars, bool overwrite) {
   const auto at = static_cast<std::size_t>(offset_);
   // Overwriting replaces what is there and only grows the text past the paragraph's end.
   const std::size_t replaced = overwrite ? std::min(chars.size(), text.size() - at) : 0;
-  if (!fits(chars.size() - replaced)) return false;
-  text.replace(at, replaced, chars);
-  offset_ += static_cast<int>(chars.size());
-  goal_ = -1;
-  return true;
+  return grow([&] {
+    text.replace(at, replaced, chars);
+    offset_ += static_cast<int>(chars.size());
+    goal_ = -1;
+  });
 }
 
 bool EditText::type(unsigned char ch) {
@@ -122,14 +149,15 @@ bool EditText::tab() {
 }
 
 bool EditText::newLine() {
-  if (!fits(kLineBreak.size())) return false;
-  std::string rest = current().substr(static_cast<std::size_t>(offset_));
-  current().resize(static_cast<std::size_t>(offset_));
-  paragraphs_.insert(paragraphs_.begin() + para_ + 1, std::move(rest));
-  ++para_;
-  offset_ = 0;
-  goal_ = -1;
-  return true;
+  return grow([&] {
+    std::string rest = current().substr(static_cast<std::size_t>(offset_));
+    current().resize(static_cast<std::size_t>(offset_));
+    paragraphs_.insert(paragraphs_.begin() + para_ + 1, std::move(rest));
+    breaks_.insert(breaks_.begin() + para_, std::string(kLineBreak));
+    ++para_;
+    offset_ = 0;
+    goal_ = -1;
+  });
 }
 
 bool EditText::backspace() {
@@ -141,6 +169,7 @@ bool EditText::backspace() {
   if (para_ == 0) return false;
   std::string joined = std::move(current());
   paragraphs_.erase(paragraphs_.begin() + para_);
+  breaks_.erase(breaks_.begin() + para_ - 1);
   --para_;
   offset_ = static_cast<int>(current().size());
   current() += joined;
@@ -156,6 +185,7 @@ bool EditText::deleteForward() {
   if (para_ + 1 >= static_cast<int>(paragraphs_.size())) return false;
   current() += paragraphs_[static_cast<std::size_t>(para_) + 1];
   paragraphs_.erase(paragraphs_.begin() + para_ + 1);
+  breaks_.erase(breaks_.begin() + para_);
   return true;
 }
 

@@ -3,7 +3,8 @@
 // words wrapped, the cursor, and the edits the keys make. Everything here is pure, so the rules
 // of wrapping, joining and the size bound are tested without a terminal.
 //
-// The text is kept within a capacity: the bytes it takes with CR LF between paragraphs. An edit
+// The text is kept within a capacity: the bytes it takes when saved, with CR LF between
+// paragraphs and, when it is saved with row breaks, at the end of every wrapped row too. An edit
 // that would pass it is refused whole and the text stays as it was.
 #pragma once
 
@@ -35,16 +36,18 @@ int firstShownRow(int cursorRow, int first, int height);
 
 class EditText {
  public:
-  // width: the area's columns; capacity: the bytes the text may take (the buffer less its NUL).
-  EditText(int width, std::size_t capacity);
+  // width: the area's columns; capacity: the bytes the text may take (the buffer less its NUL);
+  // rowBreaks: the text is saved with row breaks, so they count against the capacity.
+  EditText(int width, std::size_t capacity, bool rowBreaks = false);
 
-  // Takes the text: paragraphs split at CR LF (any other byte, a lone CR or LF too, is text);
-  // the cursor at the start.
+  // Takes the text: paragraphs split at CR LF, and at a lone CR or a lone LF as well (a reader
+  // shows each as a line end); the cursor at the start. Each break is kept as it came.
   void load(std::string_view text);
-  // The text with CR LF between paragraphs; with rowBreaks also at the end of every wrapped row,
-  // so that the lines read as they were shown, unless the text would then pass the capacity.
+  // The text with its breaks between paragraphs (CR LF for those made with Enter, a loaded one
+  // as it was); with rowBreaks also CR LF at the end of every wrapped row, so that the lines read
+  // as they were shown, unless the text would then pass the capacity.
   std::string save(bool rowBreaks) const;
-  // The bytes the text takes with CR LF between paragraphs only.
+  // The bytes the text takes with its breaks between paragraphs only.
   std::size_t size() const;
 
   // Edits. The insertions return false when refused for want of room; the others when there
@@ -77,13 +80,19 @@ class EditText {
 
  private:
   bool put(std::string_view chars, bool overwrite);
-  bool fits(std::size_t more) const { return size() + more <= capacity_; }
+  // The bytes save() makes of the text (with row breaks when they count), against the capacity.
+  bool withinCapacity() const;
+  // Makes an edit that grows the text; undone and false when the text would then pass the capacity.
+  template <typename Edit>
+  bool grow(Edit edit);
   void moveVertically(int rows);
   std::string& current() { return paragraphs_[static_cast<std::size_t>(para_)]; }
 
   int width_;
   std::size_t capacity_;
+  bool rowBreaks_;
   std::vector<std::string> paragraphs_{std::string()};
+  std::vector<std::string> breaks_;  // breaks_[i] ends paragraphs_[i]; one fewer than paragraphs
   int para_ = 0;    // the cursor: paragraph and offset in it
   int offset_ = 0;
   int goal_ = -1;   // the column up and down aim for; -1 until one of them is pressed

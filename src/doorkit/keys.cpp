@@ -179,6 +179,11 @@ void typedMeanwhile(std::string_view bytes) {
   keepKeys(got);
 }
 
+bool keysWaiting() {
+  if (g_input.keys.empty() && !carrierLost()) pump(0);
+  return !g_input.keys.empty();
+}
+
 }  // namespace kit
 
 int od_get_key(bool wait) { return kit::nextKey(wait); }

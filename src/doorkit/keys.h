@@ -26,4 +26,7 @@ int readByteOnClock(Terminal& terminal, int timeoutMs);
 // encoding probe): they become keys now, decoded in the session's encoding.
 void typedMeanwhile(std::string_view bytes);
 
+// True when a key has been typed that the door has not read yet (the rest of a paste).
+bool keysWaiting();
+
 }  // namespace od::kit

@@ -12,6 +12,7 @@
 #include "doorkit/screen/cell_rects.h"
 #include "doorkit/screen/cursor_moves.h"
 #include "doorkit/edit_text.h"
+#include "doorkit/keys.h"
 #include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
 #include "doorkit/screen/writer.h"
@@ -26,6 +27,16 @@ constexpr int kEscape = 27;
 constexpr int kDel = 0x7F;  // many terminals' Backspace key
 
 bool blankGlyph(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
+// What a byte of the text looks like in its cell. Control bytes (an opening text may hold any,
+// from a message written elsewhere) are commands to a terminal, not glyphs: drawn raw they would
+// move its cursor away from the kit's model or start an AVATAR or ANSI command. A tab shows as a
+// blank and any other as '?', as a reader shows them; the text itself keeps its bytes.
+unsigned char glyphOf(unsigned char ch) {
+  if (ch == '\t') return ' ';
+  if (ch < 0x20 || ch == 0x7F) return '?';
+  return ch;
+}
 
 // Puts the caller's cursor at (row, column). Moving right over blanks of the terminal's
 // background, spaces in its colour look the same and are often shorter than a cursor move: a
@@ -71,7 +82,7 @@ class EditorArea {
       const std::string& paragraph = text.paragraphs()[static_cast<std::size_t>(row.paragraph)];
       for (int k = row.start; k < row.end; ++k)
         cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(k - row.start)].ch =
-            static_cast<unsigned char>(paragraph[static_cast<std::size_t>(k)]);
+            glyphOf(static_cast<unsigned char>(paragraph[static_cast<std::size_t>(k)]));
     }
     kit::Writer out;
     // Every blank may keep the foreground it has: the cursor cell too, so that moving onto a
@@ -93,10 +104,12 @@ bool validArea(const EditArea& a) {
          a.right > a.left && a.bottom >= a.top;
 }
 
-// Writes the text and its NUL into the buffer and zeroes the rest of it.
+// Writes the text and its NUL into the buffer and zeroes the rest of it. The text is kept
+// within the buffer's capacity; should it ever not be, it is cut rather than written past.
 void store(char* buffer, std::size_t size, const std::string& text) {
-  std::memcpy(buffer, text.data(), text.size());
-  std::memset(buffer + text.size(), 0, size - text.size());
+  const std::size_t length = std::min(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), length);
+  std::memset(buffer + length, 0, size - length);
 }
 
 std::string_view bufferText(const char* buffer, std::size_t size) {
@@ -134,9 +147,10 @@ void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFo
   if (!buffer || size == 0 || !validArea(area) || !kit::encoderFor(kit::callerMode()).addressable()) return;
   const bool rowBreaks = textFormat == 1;
   EditorArea view(area, kit::screen().currentAttr());
-  kit::EditText text(view.width(), size - 1);
+  kit::EditText text(view.width(), size - 1, rowBreaks);
   text.load(bufferText(buffer, size));
   view.show(text);
+  bool beeped = false;  // for a key refused in the burst of keys (a paste) still arriving
   for (;;) {
     const int key = od_get_key(true);
     if (key == 0) {  // no key can come any more (the line dropped while the run ends)
@@ -150,7 +164,11 @@ void od_multiline_edit(char* buffer, std::size_t size, EditArea area, int textFo
       if (!menu || menu() == 1) return;
       if (bufferText(buffer, size) != saved) text.load(bufferText(buffer, size));
     } else if (!applyKey(text, key, view.height())) {
-      od_putch('\a');  // no room: the key is refused, and the caller hears it
+      // No room: the key is refused, and the caller hears it, once for a whole paste.
+      if (!beeped) od_putch('\a');
+      beeped = kit::keysWaiting();
+    } else {
+      beeped = false;
     }
     view.show(text);
   }

@@ -11,6 +11,7 @@
 #include "game/moves.h"
 #include "game/play_one_game.h"
 #include "game/win_ratio.h"
+#include "players/current_player.h"
 #include "players/player_file.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"
@@ -72,6 +73,12 @@ void playTournamentGames() {
 
     char text[160];
     if (outcome == Saved) {
+      // The notice says the game is kept, so the record is written before it is shown.
+      if (!players::saveCurrentPlayer()) {
+        screens::askChoice("`bright red`Your game could not be saved.", "Please tell the sysop.  Press any key to continue",
+                           "ANY", 0);
+        return;
+      }
       std::snprintf(text, sizeof text,
                     "You currently have a `bright cyan`%2d%%`cyan` Win Ratio and `bright cyan`$%lu`cyan`",
                     winRatio(player), static_cast<unsigned long>(player.wealth));

@@ -39,4 +39,32 @@ std::string shownBodyLine(std::string_view line) {
   return shown;
 }
 
+std::vector<std::string_view> screenRowsOf(std::string_view line, std::size_t columns) {
+  const std::size_t room = columns > 1 ? columns - 1 : 1;
+  std::vector<std::string_view> rows;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t shown = 0;
+    std::size_t at = start;
+    std::size_t afterBlank = 0;  // where the row may break: after its last blank, 0 for none
+    while (at < line.size()) {
+      if (line[at] == '`') {
+        const std::size_t close = line.find('`', at + 1);
+        if (close != std::string_view::npos) {
+          at = close + 1;
+          continue;
+        }
+      }
+      if (shown == room) break;
+      ++shown;
+      if (line[at++] == ' ') afterBlank = at;
+    }
+    const std::size_t end = at < line.size() && afterBlank > start ? afterBlank : at;
+    rows.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  if (rows.empty()) rows.emplace_back(line);
+  return rows;
+}
+
 }  // namespace messages

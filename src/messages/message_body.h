@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages/message_record.h"
 
@@ -31,5 +32,12 @@ std::string quoteBody(std::string_view body);
 // AVATAR codes, form feed, bell, backspace) becomes '?', so a body from anywhere cannot move
 // the cursor, clear the screen or send the terminal a command.
 std::string shownBodyLine(std::string_view line);
+
+// A body line cut into the pieces that each take one row of a screen `columns` wide: at most
+// columns - 1 characters shown, so that the cursor never wraps by itself, broken after the last
+// blank that fits, or where the row ends when no blank does. Back-quoted colour names take no
+// room (the kit shows them as colours, or not at all) and are never cut apart; an empty line is
+// one empty piece.
+std::vector<std::string_view> screenRowsOf(std::string_view line, std::size_t columns);
 
 }  // namespace messages

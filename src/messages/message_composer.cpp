@@ -151,7 +151,11 @@ void sendMessage(int form) {
     std::memcpy(messageBody(), quoted.data(), quoted.size());
   }
   showComposeScreen();
-  if (!editText()) return;
+  const bool written = editText();
+  // Keys typed past the editor's end (the rest of a paste, what followed Ctrl-Z) were meant for
+  // the text, not for the screens that come next.
+  od::od_clear_keybuffer();
+  if (!written) return;
   deliver();
 }
 

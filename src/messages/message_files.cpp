@@ -9,6 +9,7 @@
 #include "common/identity.h"
 #include "common/league_config.h"
 #include "common/share_open.h"
+#include "messages/message_record.h"
 #include "platform/atomic_replace.h"
 #include "platform/descriptor_io.h"
 #include "platform/file_moves.h"
@@ -87,10 +88,27 @@ bool loadReadingCopy(int recordNo, std::string& data) {
   return complete;
 }
 
-void keepUnreadRest(int recordNo, std::string_view rest) {
+bool dropShownMessage(int recordNo, std::string_view record) {
   const std::string copy = readingCopyPath(recordNo);
-  if (rest.empty()) platform::removeFile(copy);
-  else common::replaceFileRetrying(copy, std::string(rest));
+  // The lock keeps another node of the same caller from changing the copy in between; one that
+  // waited for it on a copy replaced meanwhile finds the name gone and opens the new copy.
+  const int fd = openStillNamed(copy, O_RDWR);
+  if (fd < 0) return !platform::fileExists(copy);
+  const long size = platform::descriptorSize(fd);
+  std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  bool done = size >= 0 && (data.empty() || platform::readAt(fd, 0, data.data(), data.size()));
+  if (done) {
+    StoredMessageView message;
+    for (std::size_t at = 0; scanStoredMessage(data, at, message); at = message.next) {
+      if (std::string_view(data).substr(at, message.next - at) != record) continue;
+      data.erase(at, message.next - at);
+      if (data.empty()) done = platform::removeFile(copy);
+      else done = common::replaceFileRetrying(copy, data);
+      break;
+    }
+  }
+  platform::closeDescriptor(fd);
+  return done;
 }
 
 }  // namespace messages

@@ -11,9 +11,12 @@
 // afresh when it does not. So a message is always appended to a file that still carries the
 // .MSG name, and no append can slip into a copy that is being read or has been deleted.
 //
-// A reading copy holds only messages the caller has not finished with: after each message the
-// copy is cut to the ones after it, and a copy left by a call that ended midway (carrier loss,
-// a copy that could not be opened) is read again, before anything newer, at the next reading.
+// A reading copy holds only messages the caller has not finished with: each message shown is
+// taken out of it once the caller is done with it, and a copy left by a call that ended midway
+// (carrier loss, a copy that could not be opened) is read again, before anything newer, at the
+// next reading. The same caller may be reading on two nodes at once: each reads the copy afresh
+// before every message, and takes out only the message it showed, found by its bytes in the copy
+// as it is on disk now, so one node never removes what the other has not shown.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +45,11 @@ bool appendMessageRecord(const std::string& path, std::string_view record);
 bool takeReadingCopy(int recordNo);
 // The bytes of the reading copy; false when it cannot be opened.
 bool loadReadingCopy(int recordNo, std::string& data);
-// Leaves in the reading copy only the rest, the messages not yet shown; the copy goes when the
-// rest is empty. The copy is replaced whole or not at all: should that fail, it keeps what it
-// held, and those messages are shown again next time.
-void keepUnreadRest(int recordNo, std::string_view rest);
+// Takes the stored message (its record's bytes, as the copy held them when it was shown) out
+// of the reading copy, under the copy's exclusive lock; the copy goes when nothing is left. A
+// message no longer in the copy (another node of the same caller took it out) leaves the copy
+// as it is. The copy is replaced whole or not at all: false when that failed, and the message
+// is then shown again next time.
+bool dropShownMessage(int recordNo, std::string_view record);
 
 }  // namespace messages

@@ -16,6 +16,7 @@
 #include "messages/message_files.h"
 #include "messages/message_record.h"
 #include "platform/paths.h"
+#include "players/current_player.h"
 #include "players/login.h"
 #include "players/player_file.h"
 #include "screens/displayable.h"
@@ -27,8 +28,8 @@ namespace {
 
 using screens::displayable;
 
-constexpr int kLinesPerPage = 15;
-constexpr std::size_t kShownCharacters = 1126;  // more of one body is not shown
+constexpr int kRowsPerPage = 15;         // rows 8 to 22, below the From line and above the pause
+constexpr std::size_t kScreenColumns = 80;
 
 void showFromLine(const MessageHeader& header, bool continued) {
   const std::string handle = displayable(header.senderHandle, sizeof header.senderHandle);
@@ -53,22 +54,25 @@ void showMessageTop(const MessageHeader& header, bool continued) {
   showFromLine(header, continued);
 }
 
-// The body, a CR and an LF each ending a line (so CR LF shows an empty line after its line),
-// fifteen lines to a page.
+// The whole body, a CR and an LF each ending a line (so CR LF shows an empty line after its
+// line), fifteen screen rows to a page: a line longer than the screen is wide takes as many rows
+// as it needs, so the header never scrolls away.
 void showBody(const MessageHeader& header, std::string_view body) {
-  int lines = 0;
+  int rows = 0;
   auto printLine = [&](std::string_view line) {
-    if (lines == kLinesPerPage) {
-      screens::pressAnyKey();
-      showMessageTop(header, true);
-      lines = 0;
+    for (std::string_view row : screenRowsOf(line, kScreenColumns)) {
+      if (rows == kRowsPerPage) {
+        screens::pressAnyKey();
+        showMessageTop(header, true);
+        rows = 0;
+      }
+      od::_od_printf("%s\r\n", shownBodyLine(row).c_str());
+      ++rows;
     }
-    od::_od_printf("%s\r\n", shownBodyLine(line).c_str());
-    ++lines;
   };
   std::size_t start = 0;
   std::size_t i = 0;
-  for (; i < body.size() && i < kShownCharacters && body[i] != '\0'; ++i) {
+  for (; i < body.size() && body[i] != '\0'; ++i) {
     if (body[i] != '\r' && body[i] != '\n') continue;
     printLine(body.substr(start, i - start));
     start = i + 1;
@@ -112,31 +116,40 @@ void offerReply(const MessageHeader& header) {
   sendMessage(kReply);
 }
 
-// Shows every message of the reading copy; false when the copy could not be opened.
+// Shows every message of the reading copy; false when the copy could not be opened. The copy
+// is read afresh before every message: the same caller on another node may have taken messages
+// out of it, or read it to the end and taken newer ones into a new copy, meanwhile.
 bool readCopy(int recordNo) {
-  std::string data;
-  if (!loadReadingCopy(recordNo, data)) {
-    od::_od_printf("`bright red`ERROR: Couldn't open the Player's .MSG file\n\r");
-    od::od_log_write("ERROR: Couldn't open the Player's .MSG file\n\r");
-    return false;
-  }
-  StoredMessageView message;
-  for (std::size_t at = 0; scanStoredMessage(data, at, message); at = message.next) {
+  for (;;) {
+    std::string data;
+    if (!loadReadingCopy(recordNo, data)) {
+      // Gone meanwhile: another node of the caller finished it.
+      if (!platform::fileExists(readingCopyPath(recordNo))) return true;
+      od::_od_printf("`bright red`ERROR: Couldn't open the Player's .MSG file\n\r");
+      od::od_log_write("ERROR: Couldn't open the Player's .MSG file\n\r");
+      return false;
+    }
+    StoredMessageView message;
+    if (!scanStoredMessage(data, 0, message)) {
+      platform::removeFile(readingCopyPath(recordNo));
+      return true;
+    }
     clearMessageBody();
     std::memcpy(messageBody(), message.body.data(), message.body.size());
     showMessageTop(message.header, false);
     showBody(message.header, message.body);
     screens::pressAnyKey();
     offerReply(message.header);
-    keepUnreadRest(recordNo, std::string_view(data).substr(message.next));
+    // Should the copy not change, the rest waits for the next reading rather than come round again.
+    if (!dropShownMessage(recordNo, std::string_view(data).substr(0, message.next))) return true;
   }
-  keepUnreadRest(recordNo, {});
-  return true;
 }
 
 }  // namespace
 
 void readMessages() {
+  // After a reset the caller's record number belongs to a player of the new tournament.
+  if (!players::stillInTournamentOfLogin()) return;
   const int recordNo = players::currentPlayer.recordNo;
   // A copy left by an earlier reading holds older messages than the .MSG: it goes first, and
   // while it cannot be read the .MSG waits too.

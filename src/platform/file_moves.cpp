@@ -48,4 +48,36 @@ long descriptorSize(int fd) {
 
 bool truncateDescriptor(int fd, long size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 
+FileMark::~FileMark() { clear(); }
+
+bool FileMark::mark(int fd, const std::string& path) {
+  clear();
+  struct stat open {}, pinned {};
+  // A descriptor of its own, not a copy of fd: a copy would share fd's lock and keep it.
+  const int pin = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (pin < 0) return false;
+  if (::fstat(fd, &open) != 0 || ::fstat(pin, &pinned) != 0 || open.st_dev != pinned.st_dev ||
+      open.st_ino != pinned.st_ino) {
+    ::close(pin);
+    return false;
+  }
+  pin_ = pin;
+  volume_ = static_cast<unsigned long long>(pinned.st_dev);
+  index_ = static_cast<unsigned long long>(pinned.st_ino);
+  marked_ = true;
+  return true;
+}
+
+bool FileMark::isOpenOn(int fd) const {
+  struct stat open {};
+  return marked_ && ::fstat(fd, &open) == 0 && static_cast<unsigned long long>(open.st_dev) == volume_ &&
+         static_cast<unsigned long long>(open.st_ino) == index_;
+}
+
+void FileMark::clear() {
+  if (pin_ >= 0) ::close(pin_);
+  pin_ = -1;
+  marked_ = false;
+}
+
 }  // namespace platform

@@ -29,4 +29,32 @@ long descriptorSize(int fd);
 // Cuts the file open on fd to size bytes.
 bool truncateDescriptor(int fd, long size);
 
+// One file told apart from any other that later takes its name. A file that is removed and
+// made again under the same name (a tournament wiped and started afresh) is another file, even
+// where the file system hands the freed number to the new one: on POSIX systems the mark keeps
+// a plain descriptor of the file open (no lock, no access that bars anyone), so its inode cannot
+// be freed and used again while the mark lives; on Windows it keeps the volume and the file's
+// index, whose sequence part changes when NTFS reuses the entry, and holds no handle, so that
+// the file can still be deleted.
+class FileMark {
+ public:
+  FileMark() = default;
+  ~FileMark();
+  FileMark(const FileMark&) = delete;
+  FileMark& operator=(const FileMark&) = delete;
+
+  // Marks the file open on fd, which path names. False (and nothing marked) when that fails.
+  bool mark(int fd, const std::string& path);
+  bool marked() const { return marked_; }
+  // True when fd is open on the marked file.
+  bool isOpenOn(int fd) const;
+  void clear();
+
+ private:
+  bool marked_ = false;
+  int pin_ = -1;
+  unsigned long long volume_ = 0;
+  unsigned long long index_ = 0;
+};
+
 }  // namespace platform

@@ -85,4 +85,30 @@ long descriptorSize(int fd) {
 
 bool truncateDescriptor(int fd, long size) { return ::_chsize_s(fd, size) == 0; }
 
+FileMark::~FileMark() { clear(); }
+
+namespace {
+unsigned long long indexOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+}  // namespace
+
+bool FileMark::mark(int fd, const std::string& /*path*/) {
+  clear();
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!identityOf(static_cast<HANDLE>(win::handleOf(fd)), info)) return false;
+  volume_ = info.dwVolumeSerialNumber;
+  index_ = indexOf(info);
+  marked_ = true;
+  return true;
+}
+
+bool FileMark::isOpenOn(int fd) const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return marked_ && identityOf(static_cast<HANDLE>(win::handleOf(fd)), info) && info.dwVolumeSerialNumber == volume_ &&
+         indexOf(info) == index_;
+}
+
+void FileMark::clear() { marked_ = false; }
+
 }  // namespace platform

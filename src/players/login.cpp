@@ -17,6 +17,7 @@
 #include "common/league_config.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
+#include "players/current_player.h"
 #include "screens/displayable.h"
 #include "screens/prompts.h"
 #include "screens/screen_show.h"
@@ -107,7 +108,8 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
   PlayerRecord scratch = emptyPlayerRecord();
   readPlayerRecord(scratch, recordNo, kPlayerFile);
   bool held = false;
-  updatePlayerRecord(recordNo, [&](PlayerRecord& stored) {
+  PlayerFileBatch batch;
+  batch.update(recordNo, [&](PlayerRecord& stored) {
     held = !isDeletedHandle(stored.handle, sizeof stored.handle) &&
            strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0;
     if (!held) return false;
@@ -121,6 +123,9 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
     currentPlayer = stored;
     return true;
   });
+  // The caller's saves go to this very file, and to no other that a reset may put in its place.
+  if (held) batch.markHeldFile(loggedInFile);
+  batch.release();
   if (held) noPlayer = false;
   return held;
 }
@@ -140,6 +145,7 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
 }
 
 [[noreturn]] void refuseFullTournament();
+[[noreturn]] void refuseUnwrittenEnrolment();
 
 // Shown when a handle was taken on another node while the caller was still choosing it.
 void handleTakenMeanwhile(const char* handle) {
@@ -158,6 +164,7 @@ void askHandle(bool boxed, char handle[kHandleLength + 1]) {
       od::_od_printf("\n\r`cyan`Please enter the handle you want to use: `bright cyan`");
     }
     od::od_input_str(handle, kHandleLength, kHandleLowest, kHandleHighest);
+    od::od_clear_keybuffer();
   } while (checkHandle(handle) != 0);
 }
 
@@ -169,6 +176,7 @@ char askInstructions(bool boxed) {
     od::_od_printf("\n\r%s", kInstructionsQuestion);
   }
   const char answer = od::od_get_answer("YN\r");
+  od::od_clear_keybuffer();
   od::_od_printf(boxed ? "%c" : "%c\n\r", answer);
   return answer;
 }
@@ -195,6 +203,7 @@ bool enrol(const std::string& name, int& clashAt) {
     od::_od_printf("%s", kJoinQuestion);
   }
   const char join = od::od_get_answer("YN\r");
+  od::od_clear_keybuffer();
   od::_od_printf(boxed ? "%c" : "%c\n\r", join);
   if (join == 'N') declineToJoin(boxed);
 
@@ -214,7 +223,8 @@ bool enrol(const std::string& name, int& clashAt) {
     record.homeBbs = league::ownNumber;
     record.lastDay = currentDay;
     bool sameCaller = false;
-    const AppendOutcome outcome = appendPlayerRecord(record, [&](const PlayerRecord& stored) {
+    PlayerFileBatch batch;
+    const AppendOutcome outcome = batch.append(record, [&](const PlayerRecord& stored) {
       if (!isLocal(stored.homeBbs)) return false;
       if (strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0) {
         sameCaller = true;
@@ -222,6 +232,8 @@ bool enrol(const std::string& name, int& clashAt) {
       }
       return strcasecmp(fieldText(stored.handle, sizeof stored.handle).c_str(), handle) == 0;
     });
+    if (outcome.recordNo >= 0) batch.markHeldFile(loggedInFile);
+    if (!batch.release()) refuseUnwrittenEnrolment();
     if (outcome.full) refuseFullTournament();
     if (outcome.clashAt >= 0 && sameCaller) {
       clashAt = outcome.clashAt;
@@ -250,9 +262,21 @@ bool enrol(const std::string& name, int& clashAt) {
   od::od_exit(0, false);
 }
 
+// The new record could not be written (a full disk): nothing of it stays in the player file,
+// and the caller, who is not a player, goes back to the BBS rather than play games that no
+// record would keep.
+[[noreturn]] void refuseUnwrittenEnrolment() {
+  od::od_clr_scr();
+  screens::askChoice("`bright red`Sorry, you could not join: the player file could not be written.",
+                     "Please tell the sysop.  Press any key to return to the BBS", "ANY", 0);
+  logLine(displayable(od::od_control.userName) + " not enrolled: the player file could not be written");
+  od::od_exit(0, false);
+}
+
 }  // namespace
 
 void login() {
+  loggedInFile.clear();
   const std::string name = storedUserName();
   // Each round looks the caller up afresh; another round is needed only when the record found
   // changed hands on another node in between, so a few rounds are plenty.

@@ -20,6 +20,7 @@
 #include "doorkit/od.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
+#include "platform/file_moves.h"
 #include "platform/paths.h"
 #include "common/share_open.h"
 
@@ -188,15 +189,25 @@ std::FILE* PlayerFileBatch::hold(bool create) {
   }
   if (file_) return file_;
   const std::string path = playerFilePath();
-  if (!create && !platform::fileExists(path)) return nullptr;
+  const auto missing = [this]() -> std::FILE* {
+    foreign_ = only_ != nullptr;
+    return nullptr;
+  };
+  if (!create && !platform::fileExists(path)) return missing();
   // Without create the file is opened as it is: a reset that removes it in the meantime leaves
   // no empty player file behind.
   const int fd = common::nopen(path, create ? O_RDWR | O_CREAT : O_RDWR);
   if (fd < 0) {
-    if (!create && !platform::fileExists(path)) return nullptr;
+    if (!create && !platform::fileExists(path)) return missing();
     od::_od_printf("`bright red`ERROR OPENING %s\n\r", path.c_str());
     logLine("ERROR Opening: %s", path.c_str());
-    od::od_exit(1, false);
+    openFailed_ = failed_ = true;
+    if (exitOnOpenFailure_) od::od_exit(1, false);
+    return nullptr;
+  }
+  if (only_ && !only_->isOpenOn(fd)) {
+    platform::closeDescriptor(fd);
+    return missing();
   }
   file_ = platform::streamOnDescriptor(fd, "r+b");
   if (!file_) {
@@ -217,6 +228,10 @@ bool PlayerFileBatch::writeSpan(long first, const std::uint8_t* bytes, std::size
   const bool written = std::fseek(file_, recordOffset(static_cast<int>(first)), SEEK_SET) == 0 &&
                        std::fwrite(bytes, 1, size, file_) == size && std::fflush(file_) == 0;
   if (!written) {
+    // Records added at the end that did not go out whole are taken back, so a full disk leaves
+    // no piece of one for the next append to build on. (The stream drops what it could not write.)
+    if (first + static_cast<long>(count) > storedRecords_)
+      platform::truncateDescriptor(::fileno(file_), recordOffset(static_cast<int>(std::max(first, storedRecords_))));
     od::_od_printf("`bright red`ERROR WRITING %s\n\r", playerFilePath().c_str());
     logLine("ERROR Writing: %s", playerFilePath().c_str());
     failed_ = true;
@@ -265,6 +280,10 @@ bool PlayerFileBatch::flush() {
     file_ = nullptr;
   }
   return ok;
+}
+
+bool PlayerFileBatch::markHeldFile(platform::FileMark& mark) const {
+  return file_ && mark.mark(::fileno(file_), playerFilePath());
 }
 
 AppendOutcome PlayerFileBatch::append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_moves.h"
 #include "players/player_record.h"
 
 struct PlayerListEntry {
@@ -85,6 +86,17 @@ class PlayerFileBatch {
   // The outcome and the answer say what the batch will write; release() says whether it was.
   AppendOutcome append(PlayerRecord& record, const std::function<bool(const PlayerRecord&)>& clash = {});
   bool update(int recordNo, const std::function<bool(PlayerRecord&)>& change);
+  // Only the player file marked is changed: another file at its name (the tournament reset and
+  // a new one begun), or none, counts as missing, and foreignFile() says so afterwards.
+  void onlyIn(const platform::FileMark& mark) { only_ = &mark; }
+  bool foreignFile() const { return foreign_; }
+  // Marks the file the batch holds now; false when it holds none.
+  bool markHeldFile(platform::FileMark& mark) const;
+  // A player file that exists but cannot be opened ends the run with error level 1, unless
+  // this was called: then the change fails (shown and logged) and openFailed() says why. The
+  // exit routine saves this way, so that it still cleans up after itself.
+  void keepRunningOnOpenFailure() { exitOnOpenFailure_ = false; }
+  bool openFailed() const { return openFailed_; }
   // Writes what waits and lets the file go now (the next change takes it again). False when any
   // write of this batch failed (shown and logged when it happened); the changes of that write
   // are lost.
@@ -99,6 +111,10 @@ class PlayerFileBatch {
   std::int64_t heldSince_ = 0;
   bool dayStored_ = false;
   bool failed_ = false;
+  bool exitOnOpenFailure_ = true;
+  bool openFailed_ = false;
+  bool foreign_ = false;
+  const platform::FileMark* only_ = nullptr;
   long storedRecords_ = 0;  // whole records in the file while it is held
   long records_ = 0;        // the same with the appends that wait
   std::map<int, Image> pending_;

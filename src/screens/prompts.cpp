@@ -48,7 +48,9 @@ int readUpperKey() {
 int pressAnyKey() {
   od::od_repeat(' ', 25);
   od::_od_printf("`bright blue`< `bright cyan`Press any key to continue`bright blue` >");
-  return od::od_get_key(true);
+  const int key = od::od_get_key(true);
+  od::od_clear_keybuffer();
+  return key;
 }
 
 // The texts arrive formatted already (callers fill in names and numbers first), so they are
@@ -93,12 +95,14 @@ void askLine(const char* question, char* answer, int maxLength) {
     od::od_set_cursor(kMiddleTop + 2, kTextColumn);
     od::od_compose_end();
     od::od_input_str(answer, maxLength, 32, 127);
+    od::od_clear_keybuffer();
     od::od_window_remove(window);
     return;
   }
   od::od_save_screen(g_screenBuffer);
   od::_od_printf("%s\n\r", question);
   od::od_input_str(answer, maxLength, 32, 127);
+  od::od_clear_keybuffer();
   od::od_restore_screen(g_screenBuffer);
 }
 

@@ -1,6 +1,9 @@
 // Questions, notices and pauses: the one look of every yes/no question and error notice. With
 // graphics (ANSI or RIP) a question pops up in a window over the screen and leaves it untouched;
 // without, the two texts are printed and the screen is restored from the saved copy afterwards.
+// A pause and a typed line throw away what was typed ahead once they have their answer, so a
+// burst of keys (a paste) cannot run on into the screen that follows. The yes/no questions keep
+// it: in the game they come and go over the same board, and a player may type on through them.
 #pragma once
 
 #include <cstdint>

@@ -83,3 +83,36 @@ TEST(EditText, InsertionsBeyondTheCapacityAreRefusedWhole) {
   EXPECT_TRUE(text.type('z'));
   EXPECT_EQ(text.save(true), "\r\nxzbc");
 }
+
+// Saved with row breaks, the text keeps them within the capacity: an insertion that would need
+// one more than there is room for is refused, however few bytes it adds itself.
+TEST(EditText, RowBreaksCountAgainstTheCapacityWhenTheTextIsSavedWithThem) {
+  EditText text(10, 17, true);
+  text.load("hello world");
+  EXPECT_EQ(text.save(true), "hello \r\nworld");
+  for (int i = 0; i < 11; ++i) text.right();
+  EXPECT_TRUE(text.type(' '));
+  EXPECT_TRUE(text.type('a'));
+  EXPECT_TRUE(text.type('b'));
+  EXPECT_TRUE(text.type('c'));
+  EXPECT_FALSE(text.type('d'));  // "world abcd" fills the row: a third row and its break, 18 bytes
+  EXPECT_EQ(text.save(true), "hello \r\nworld abc");
+  EXPECT_FALSE(text.newLine());
+}
+
+// A lone CR and a lone LF end a paragraph as CR LF does, and every break is saved as it came;
+// Enter makes CR LF.
+TEST(EditText, LoneCrAndLfAreParagraphBreaksKeptAsTheyCame) {
+  EditText text(40, 100);
+  text.load("a\rb\nc\r\nd");
+  ASSERT_EQ(text.paragraphs().size(), 4u);
+  EXPECT_EQ(text.paragraphs()[1], "b");
+  EXPECT_EQ(text.save(false), "a\rb\nc\r\nd");
+  EXPECT_EQ(text.size(), 8u);
+  text.right();
+  EXPECT_TRUE(text.newLine());  // a | CR LF | (empty) | CR | b ...
+  EXPECT_EQ(text.save(false), "a\r\n\rb\nc\r\nd");
+  EXPECT_TRUE(text.backspace());
+  EXPECT_TRUE(text.deleteForward());  // joins "a" and "b": the lone CR goes
+  EXPECT_EQ(text.save(false), "ab\nc\r\nd");
+}

@@ -25,7 +25,14 @@ void GameDoor::saveBoard(const CardBoard& board) {
 
 void GameDoor::play(const std::string& keys) {
   door.keys(keys);
-  door.run([] { game::playTournamentGames(); });
+  // The play item writes the caller's record before it says a game was saved: the caller is
+  // a player of the player file, at the record's place.
+  door.run([this] {
+    players::writePlayerRecord(player, player.recordNo, players::kPlayerFile);
+    players::noPlayer = false;
+    game::playTournamentGames();
+  });
+  players::noPlayer = true;
 }
 
 std::string GameDoor::text() const { return shownText(door.sent()); }

@@ -130,7 +130,7 @@ TEST_F(MessageAppend, AReaderTakingTheFileOverMeanwhileMissesNothing) {
     std::string data;
     ASSERT_TRUE(messages::loadReadingCopy(kPlayer, data));
     collected += data;
-    messages::keepUnreadRest(kPlayer, {});
+    platform::removeFile(messages::readingCopyPath(kPlayer));
     ++copies;
   };
   while (writers.running()) readOnce();

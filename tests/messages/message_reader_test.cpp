@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "doorkit/od.h"
 #include "menus/main_menu.h"
@@ -113,14 +114,33 @@ TEST_F(MessageReader, FifteenLinesToAPageThenTheContinuation) {
   }
 }
 
-TEST_F(MessageReader, ALongBodyIsShownUpToIts1126thCharacter) {
-  DoorHarness door(CallerOptions{.ansi = false});
-  door.writeFile("1.MSG", fromAnnie(std::string(1126, '#') + std::string(200, '&')));
-  door.keys(" N");
-  readAll(door);
-  const std::string shown = shownText(door.sent());
-  EXPECT_EQ(countIn(shown, "#"), 1126);
-  EXPECT_EQ(shown.find('&'), std::string::npos);
+// A full body without a line break (the line editor joins the rows it wrapped) is shown whole,
+// in rows of the screen, fifteen to a page: 3749 characters take 48 rows of 79, four pages.
+TEST_F(MessageReader, ALongBodyIsShownWholeFifteenScreenRowsToAPage) {
+  std::string body;
+  for (int i = 0; body.size() < 3749; ++i) body += "word" + std::to_string(i % 10) + " ";
+  body.resize(3748);
+  body += '&';
+  for (bool ansi : {true, false}) {
+    SCOPED_TRACE(ansi);
+    DoorHarness door(CallerOptions{.ansi = ansi});
+    door.writeFile("1.MSG", fromAnnie(body));
+    door.keys("    N");
+    readAll(door);
+    if (ansi) {
+      // The last page: the header where it was, the last four rows below it.
+      EXPECT_EQ(door.row(6), "      From: Annie on Test BBS <Continued>");
+      EXPECT_EQ(door.row(8).substr(0, 6), "word5 ");
+      EXPECT_EQ(door.row(11), "word&");
+      EXPECT_EQ(door.row(12), std::string(25, ' ') + "< Press any key to continue >");
+    } else {
+      // (An ANSI caller's stream also holds the cells a closing window puts back.)
+      const std::string shown = shownText(door.sent());
+      EXPECT_EQ(countIn(shown, "word"), countIn(body, "word"));
+      EXPECT_EQ(countIn(shown, "&"), 1);
+      EXPECT_EQ(countIn(shown, "Press any key"), 4);
+    }
+  }
 }
 
 TEST_F(MessageReader, ColourNamesColourTheBodyButNoTerminalCommandGetsThrough) {
@@ -156,10 +176,13 @@ TEST_F(MessageReader, DamagedLengthsAreReadInStep) {
   DoorHarness door(CallerOptions{.ansi = false});
   door.writeFile("1.MSG", storedMessageWithLength("Neg", "", -7) + storedMessageWithLength("Huge", std::string(5000, 'h'), 5000) +
                               fromAnnie("fine") + storedMessageWithLength("Cut", "end", 900));
-  door.keys(" N N N N");
+  // The huge body is cut to the buffer's 3750 bytes: 48 rows, four pages, each led by its sender.
+  door.keys(" N" "    N" " N N");
   EXPECT_EQ(readAll(door), -1);
   const std::string shown = shownText(door.sent());
-  for (const char* sender : {"From: Neg", "From: Huge", "From: Annie", "From: Cut"}) EXPECT_EQ(countIn(shown, sender), 1) << sender;
+  for (const char* sender : {"From: Neg", "From: Annie", "From: Cut"}) EXPECT_EQ(countIn(shown, sender), 1) << sender;
+  EXPECT_EQ(countIn(shown, "From: Huge"), 4);
+  EXPECT_EQ(countIn(shown, "h"), 3750 + 4);
   EXPECT_NE(shown.find("fine"), std::string::npos);
   EXPECT_NE(shown.find("end"), std::string::npos);
   EXPECT_FALSE(platform::fileExists(door.path("1.TMP")));
@@ -251,4 +274,28 @@ TEST_F(MessageReader, TheMainMenuShowsWhatArrivedSinceItWasLastDrawn) {
   EXPECT_LT(shown.find("Which: "), note);
   EXPECT_LT(note, shown.rfind("Which: "));
   EXPECT_FALSE(platform::fileExists(door.path("1.MSG")));
+}
+
+// Where the reader breaks a body line into screen rows (here 10 columns wide: 9 shown each).
+TEST(ScreenRowsOf, BreaksAfterBlanksCutsLongWordsAndGivesColourNamesNoRoom) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"short", {"short"}},
+      {"ninechars", {"ninechars"}},
+      {"one two three four", {"one two ", "three ", "four"}},
+      {"abcdefghijklmnop", {"abcdefghi", "jklmnop"}},
+      {"`bright red`ninechars`cyan`", {"`bright red`ninechars`cyan`"}},
+      {"`red`abc `blue`defgh ij", {"`red`abc ", "`blue`defgh ij"}},
+      {"a`b cdefghijk", {"a`b ", "cdefghijk"}},  // a lone backquote is text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> rows;
+    for (std::string_view row : messages::screenRowsOf(c.line, 10)) rows.emplace_back(row);
+    EXPECT_EQ(rows, c.rows);
+  }
 }

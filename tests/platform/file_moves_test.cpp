@@ -58,3 +58,32 @@ TEST_F(FileMoves, MovingNeverReplacesAFileAtTheNewName) {
   EXPECT_EQ(read("4.MSG"), "waiting");
   EXPECT_FALSE(platform::moveFileNoReplace(path("missing"), path("5.TMP")));
 }
+
+// A file removed and made anew under its name, over and over as a tournament reset and the next
+// enrolment do it, is never the marked one, even where the file system would hand its number on.
+TEST_F(FileMoves, AMarkedFileIsNotTheOneMadeAgainUnderItsName) {
+  write("PLAYER.DAT", "first");
+  platform::FileMark mark;
+  {
+    const int fd = platform::openLocked(path("PLAYER.DAT"), O_RDWR, platform::ShareMode::DenyAll).fd;
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(mark.mark(fd, path("PLAYER.DAT")));
+    EXPECT_TRUE(mark.isOpenOn(fd));
+    platform::closeDescriptor(fd);
+  }
+  // The mark takes no lock: the file can be opened exclusively again, and it is still the one.
+  const int again = platform::openLocked(path("PLAYER.DAT"), O_RDWR, platform::ShareMode::DenyAll).fd;
+  ASSERT_GE(again, 0);
+  EXPECT_TRUE(mark.isOpenOn(again));
+  platform::closeDescriptor(again);
+  for (int round = 0; round < 20; ++round) {
+    std::filesystem::remove(path("PLAYER.DAT"));
+    write("PLAYER.DAT", "next");
+    const int fd = platform::openLocked(path("PLAYER.DAT"), O_RDWR, platform::ShareMode::DenyAll).fd;
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(mark.isOpenOn(fd)) << "round " << round;
+    platform::closeDescriptor(fd);
+  }
+  mark.clear();
+  EXPECT_FALSE(mark.marked());
+}

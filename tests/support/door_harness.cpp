@@ -8,6 +8,7 @@
 
 #include "doorkit/session.h"
 #include "platform/paths.h"
+#include "players/current_player.h"
 #include "support/temp_dir.h"
 
 std::string DoorHarness::path(const std::string& name) const {
@@ -43,6 +44,8 @@ DoorHarness::DoorHarness(CallerOptions options) {
 
 DoorHarness::~DoorHarness() {
   od::kit::resetSession();
+  // A login of this test marked its player file, which the next test's saves must not look for.
+  players::loggedInFile.clear();
   platform::setClock(nullptr);
   platform::setDoorDir("");
   std::error_code ignored;

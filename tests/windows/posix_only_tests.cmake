@@ -38,6 +38,9 @@ set(KESTROVA_POSIX_ONLY_CASES
   DayAdvance.TheCountIsNotedBeforeTheStepsAfterIt
   # Wine's file identities (GetFileInformationByHandle) do not follow a rename of an open file.
   FileMoves.AnOpenFileLosesItsNameWhenRenamedOrReplaced
+  # Wine takes a file's index from the Linux inode, which a file made anew may get again; NTFS
+  # counts a sequence number into the index, which Wine does not have.
+  FileMoves.AMarkedFileIsNotTheOneMadeAgainUnderItsName
   # msvcrt's _fdopen does not check the descriptor's access against the mode.
   DescriptorIo.WriteAtReplacesBytesInPlaceAndTheStreamSeesTheSize
   # POSIX permission bits and owners.

@@ -1,0 +1,65 @@
+// Callers of one door directory on nodes of their own, each with its DOOR32.SYS in a folder of
+// the node's number, and the steps the end-to-end tests take with them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/door_dir.h"
+#include "e2e/door_process.h"
+#include "e2e/league_files.h"
+
+// A door directory whose day's maintenance has run (no caller starts one by coming in), on the
+// tournament day given.
+inline void prepareDoorDir(const DoorDir& dir, const std::string& config, std::int16_t day) {
+  dir.write("ZAB_KS.CFG", config);
+  dir.write("ZAB_KS_D.DAT", todayDateLine());
+  dir.write("CURRENT.DAY", std::string{static_cast<char>(day & 0xFF), static_cast<char>(day >> 8)});
+  for (const char* sub : {"IN", "OUT", "OUTBOUND"}) std::filesystem::create_directories(dir.path + sub);
+}
+
+// DOOR32.SYS of the node for the caller; emulation 1 is ANSI, 0 plain text.
+inline void writeNodeDropFile(const DoorDir& dir, int node, const std::string& name, int emulation = 1) {
+  const std::string folder = "node" + std::to_string(node);
+  std::filesystem::create_directories(dir.path + folder);
+  dir.write(folder + "/door32.sys", "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n" +
+                                        std::to_string(node) + "\n" + name + "\n" + name + "\n100\n60\n" +
+                                        std::to_string(emulation) + "\n" + std::to_string(node) + "\n");
+}
+
+inline std::unique_ptr<DoorProcess> callNode(const DoorDir& dir, int node) {
+  return std::make_unique<DoorProcess>(
+      DoorProcess::Channel::Socket, dir.path,
+      std::vector<std::string>{"-D", dir.path + "node" + std::to_string(node), "-N", std::to_string(node)});
+}
+
+// The keys, then the text they lead to.
+inline bool step(DoorProcess& door, const std::string& keys, const std::string& expected) {
+  door.mark();
+  door.send(keys);
+  return door.waitFor(expected);
+}
+
+// Waits until one of the texts shows in the output after `from`; the first one's index, -1
+// when none came in time.
+inline int waitForAny(DoorProcess& door, std::size_t from, const std::vector<std::string>& texts,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int best = -1;
+    std::size_t bestAt = std::string::npos;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::size_t at = door.output().find(texts[i], from);
+      if (at < bestAt) {
+        bestAt = at;
+        best = static_cast<int>(i);
+      }
+    }
+    if (best >= 0 || std::chrono::steady_clock::now() > deadline) return best;
+    // Reads what arrives meanwhile; the text waited for never comes in the stream.
+    door.waitFor(std::string("\x01\x02"), std::chrono::milliseconds(20));
+  }
+}
