@@ -113,14 +113,25 @@ LeagueResult sendCopy(const LeagueNode& node) {
     copy = platform::doorPath("OUTBOUND\\" + packetArchiveName(node.number, seconds, hundredths));
     const int copied = copyForRouting(workingArchive(), copy, true);
     if (copied == 0) break;
-    if (copied < 0) return lastLeagueResult;
+    if (copied < 0) {
+      lastLeagueResult = kFileOpenError;
+      return lastLeagueResult;
+    }
     if (++hundredths == 100) {
       hundredths = 0;
       seconds = (seconds + 1) % 60;
     }
     copy.clear();
   }
-  if (copy.empty()) return lastLeagueResult;
+  if (copy.empty()) {
+    // Every name this second could give is another packet still waiting for the mailer.
+    const std::string line = "Packet for BBS " + std::to_string(node.number) + " not sent: " +
+                             std::to_string(kNameAttempts) + " packet names in OUTBOUND\\ are all taken";
+    od::_od_printf("`bright red`%s\n\r", line.c_str());
+    od::od_log_write(line.c_str());
+    lastLeagueResult = kFileOpenError;
+    return lastLeagueResult;
+  }
   if (!doorSettings.bsoOutboundDir.empty()) {
     lastLeagueResult = queueInBso(doorSettings.bsoOutboundDir, node.address, fullPath(copy));
     return lastLeagueResult;

@@ -215,4 +215,20 @@ TEST_F(Outbound, CopiesNeverOverwriteOneAnotherRunJustMade) {
   EXPECT_TRUE(fs::exists(league.door.path("OUTBOUND/KS015679.001")));
 }
 
+TEST_F(Outbound, ACopyWithEveryNameTakenIsReportedNotSent) {
+  league.door.clock().epochSeconds = 1782909296;
+  league.door.clock().milliseconds = 780;
+  for (int seconds = 56, hundredths = 78, n = 0; n < 100; ++n) {
+    league.door.writeFile("OUTBOUND/" + league::packetArchiveName(1, seconds, hundredths), "waiting");
+    if (++hundredths == 100) hundredths = 0, ++seconds;
+  }
+  league.door.writeFile("OUT/ZAB_KS_M.5", "a message for five");
+  league.door.run([] { league::makeOutbound(league::kMessagesOnly); });
+  EXPECT_NE(league.shown().find("Packet for BBS 1 not sent: 100 packet names in OUTBOUND\\ are all taken"),
+            std::string::npos)
+      << league.shown();
+  EXPECT_NE(league.door.readFile("ZAB1.LOG").find("Packet for BBS 1 not sent"), std::string::npos);
+  EXPECT_EQ(league.files("netmail").size(), 1u);  // the other partner's copy went
+}
+
 }  // namespace
