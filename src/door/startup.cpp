@@ -12,6 +12,7 @@
 #include "league/league_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/tty.h"
 #include "players/current_player.h"
 #include "players/player_file.h"
 #include "common/share_open.h"
@@ -23,7 +24,7 @@ bool g_servingCaller = false;
 
 void setServingCaller(bool serving) { g_servingCaller = serving; }
 
-void runStartUp() {
+void runStartUp(StartUpFor run) {
   players::freePlayerList();
   league::leagueInfo.nodes.clear();
 
@@ -47,7 +48,7 @@ void runStartUp() {
   od::_od_printf("`cyan`A patience tournament for bulletin-board systems\n\r");
   od::_od_printf("`cyan`Inter-BBS league play over FidoNet\n\r");
   od::_od_printf("`dark cyan`%s\n\r", identity::kNotice);
-  common::pause(1000);
+  if (run == StartUpFor::Caller || platform::isTerminal(1)) common::pause(1000);
 
   players::noPlayer = true;
 }

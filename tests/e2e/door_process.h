@@ -19,8 +19,10 @@ class DoorProcess {
   // number is put in place of every "{socket}" in the arguments and in the files written before
   // with writeDoor32.
   // env: NAME=value settings added to the program's environment.
+  // program: the words that start the door, the arguments following them; by default
+  // defaultDoor().
   DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
-              std::vector<std::string> env = {});
+              std::vector<std::string> env = {}, std::vector<std::string> program = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -56,6 +58,13 @@ class DoorProcess {
   std::string output_;
   std::size_t from_ = 0;
 };
+
+// The program built here.
+std::vector<std::string> builtDoor();
+// The door the tests start: the one KESTROVA_CROSS_DOOR names when it is set (words between
+// blanks: an emulator, its options and a door built for another processor, as
+// scripts/run-tests.sh plays the ARM builds under qemu-user), otherwise the program built here.
+std::vector<std::string> defaultDoor();
 
 // The number DoorProcess gives the inherited socket in the child.
 constexpr int kChildSocketFd = 7;
