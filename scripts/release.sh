@@ -46,8 +46,9 @@ build_target() {
   ldflags=$(DEB_HOST_ARCH=$debarch dpkg-buildflags --get LDFLAGS)
   local tests=OFF
   [ "$name" = x86_64 ] || tests=$with_tests
-  if [ "$tests" = OFF ]; then export KESTROVA_DEPS_NO_GTEST=1; else unset KESTROVA_DEPS_NO_GTEST; fi
-  bash scripts/build-deps.sh "$deps" "$@"
+  local no_gtest=1
+  [ "$tests" = OFF ] || no_gtest=0
+  KESTROVA_DEPS_NO_GTEST=$no_gtest bash scripts/build-deps.sh "$deps" "$@"
   bash scripts/build.sh "$out" "$@" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_STATIC_LIBZIP=ON \
     -DCMAKE_PREFIX_PATH="$deps" -DKESTROVA_TESTS="$tests" -DKESTROVA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"

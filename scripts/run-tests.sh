@@ -38,8 +38,8 @@ KESTROVA_WINDOWS_BUILD="$top/build-windows" timeout 600 build/kestrova_wine_test
 
 # The release (scripts/release.sh: every artifact into dist/), its ARM builds with their unit
 # tests, which run under qemu-user; then one whole game of each ARM door and a league hop between
-# it and this build's door, both played from this build's tests; and the Debian package, checked
-# by lintian and installed into a fresh root.
+# it and this build's door, both played from this build's tests; and the archives' contents and
+# the Debian package, checked by lintian and installed into a fresh root.
 bash scripts/release.sh --with-tests
 for target in arm64:aarch64-linux-gnu:aarch64 armhf:arm-linux-gnueabihf:arm; do
   IFS=: read -r name triplet cpu <<< "$target"
@@ -47,5 +47,5 @@ for target in arm64:aarch64-linux-gnu:aarch64 armhf:arm-linux-gnueabihf:arm; do
   KESTROVA_CROSS_DOOR="qemu-$cpu -L /usr/$triplet $top/build-release-$name/ZAB_KS" timeout 600 \
     build/kestrova_cross_tests --gtest_filter='WholeGame.SavedDealIsSolvedAndWonThroughTheKeys:CrossLeague.*'
 done
-bash scripts/test-deb.sh dist/kestrova_*_amd64.deb
+bash scripts/test-release.sh dist
 echo "All tests passed."

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Tests the Debian package: test-deb.sh <package.deb>
+# Tests what scripts/release.sh made: test-release.sh <dist folder>
 #
-# - lintian finds no error in it;
+# - each Linux archive holds its one folder with the stripped program for its processor, both
+#   screen libraries, the sample configuration and the guide; ZAB_KS32.ZIP is there;
+# - lintian finds no error in the Debian package;
 # - dpkg installs it into a fresh root (a throwaway folder with a dpkg database of its own, where
 #   the only packages known are those the package depends on, taken from this machine's
 #   database so that dpkg checks the dependencies for real), with no door directory made;
@@ -9,7 +11,28 @@
 #   first daily maintenance there and lists its options;
 # - dpkg removes it again and leaves nothing of it but the door directory.
 set -euo pipefail
-deb=$(readlink -f "$1")
+dist=$(readlink -f "$1")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+for target in 'x86_64:Advanced Micro Devices X86-64' arm64:AArch64 armhf:ARM; do
+  name=${target%%:*}
+  machine=${target#*:}
+  archive=$(ls "$dist"/kestrova-*-linux-"$name".tar.gz)
+  folder=$(basename "$archive" .tar.gz)
+  listed=$(tar tzf "$archive" | sort | tr '\n' ' ')
+  want="$folder/ $folder/SYSOP.md $folder/ZAB_ANS.ART $folder/ZAB_ASC.ART $folder/ZAB_KS $folder/ZAB_KS.CFG "
+  [ "$listed" = "$want" ] || { echo "$archive holds: $listed" >&2; exit 1; }
+  tar xzf "$archive" -C "$root" "$folder/ZAB_KS"
+  program=$root/$folder/ZAB_KS
+  readelf -h "$program" | grep -q "Machine: *$machine\$" || { readelf -h "$program" >&2; exit 1; }
+  if readelf -S "$program" | grep -qE '\.(symtab|debug_info)'; then echo "$program is not stripped" >&2; exit 1; fi
+  echo "$(basename "$archive"): $(du -k "$archive" | cut -f1) KB, the program $(du -k "$program" | cut -f1) KB"
+done
+rm -rf "${root:?}"/*
+[ -s "$dist/ZAB_KS32.ZIP" ]
+deb=$(ls "$dist"/kestrova_*_"$(dpkg --print-architecture)".deb)
+
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
