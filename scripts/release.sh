@@ -28,7 +28,7 @@ with_tests=OFF
 version=$(sed -n 's/^project(Kestrova VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
 bash scripts/install-deps.sh --release
-# Archives dated by the last commit, so that a release made twice gives the same bytes.
+# Archive entries dated by the last commit, not by the moment of packing.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 dist=$top/dist
 rm -rf "$dist" && mkdir -p "$dist"
