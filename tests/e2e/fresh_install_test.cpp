@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/door_dir.h"
@@ -10,8 +12,11 @@
 
 namespace {
 
-// True when the bytes of an ELF file name a debugging section (its section names are text in it).
-bool hasDebugSections(const std::string& program) { return program.find(".debug_info") != std::string::npos; }
+// True when the bytes of an ELF file name a symbol table or debugging sections (its section names
+// are text in it); strip removes both.
+bool unstripped(const std::string& program) {
+  return program.find(".symtab") != std::string::npos || program.find(".debug_info") != std::string::npos;
+}
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -23,13 +28,13 @@ std::string fileBytes(const std::string& path) {
 }  // namespace
 
 TEST(FreshInstall, MakeDoorDirInstallsAStrippedProgramAndTheFirstMaintenanceIsQuiet) {
-  ASSERT_TRUE(hasDebugSections(fileBytes(KESTROVA_BINARY))) << "the build's own program keeps its debugging sections";
+  ASSERT_TRUE(unstripped(fileBytes(KESTROVA_BINARY))) << "the build's own program keeps its symbols";
   DoorDir dir;
   dir.write("ZAB_KS.CFG", "SystemName My Own BBS\r\n");
   const std::string command = std::string("bash ") + KESTROVA_SOURCE_DIR + "/scripts/make-door-dir.sh " + dir.path +
                               " " + KESTROVA_BUILD_DIR;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  EXPECT_FALSE(hasDebugSections(dir.read("ZAB_KS")));
+  EXPECT_FALSE(unstripped(dir.read("ZAB_KS")));
   EXPECT_FALSE(dir.read("ZAB_ANS.ART").empty());
   EXPECT_FALSE(dir.read("ZAB_ASC.ART").empty());
   EXPECT_EQ(dir.read("ZAB_KS.CFG"), "SystemName My Own BBS\r\n") << "the sysop's configuration is kept";
