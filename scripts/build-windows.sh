@@ -7,11 +7,11 @@
 #
 # Installs what is missing from Debian: mingw-w64 for i686 (posix threads) and its zlib
 # (libz-mingw-w64-dev). libzip and libsodium have no mingw package in Debian, so they are built
-# here from Debian's own source packages (apt-get source, deb-src lines added when the machine has
-# none; libsodium's configure script is made with autotools), the same releases the Linux build
-# links; GoogleTest is built from Debian's source in /usr/src/googletest. All go, built once, into
-# <dir>/deps. The art builder runs on the build machine, so the native one is built (in build/,
-# the Linux tree) and the cross build calls it.
+# from Debian's own source packages, the same releases the Linux build links: libzip and
+# GoogleTest (from Debian's source in /usr/src/googletest) by scripts/build-deps.sh, libsodium here
+# with its own configure script (made with autotools). All go, built once, into <dir>/deps. The
+# art builder runs on the build machine, so the native one is built (in build/, the Linux tree)
+# and the cross build calls it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-windows}
@@ -38,46 +38,12 @@ toolchain=$top/cmake/mingw-w64-i686.cmake
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps"
        -DKESTROVA_WIN_DEPS="$deps")
 
-# libzip from Debian's source package.
-if [ ! -f "$deps/lib/libzip.a" ]; then
-  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    # No source lines: the machine's own Debian archive entries, once more for sources.
-    mkdir -p "$out"
-    : > "$out/src.sources"
-    : > "$out/src.list"
-    for f in /etc/apt/sources.list.d/*.sources; do
-      if [ -f "$f" ] && grep -qi 'debian' "$f"; then
-        sed 's/^Types: *deb$/Types: deb-src/' "$f" >> "$out/src.sources"
-        echo >> "$out/src.sources"
-      fi
-    done
-    if [ -f /etc/apt/sources.list ]; then
-      sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list >> "$out/src.list"
-    fi
-    if [ -s "$out/src.sources" ]; then
-      "${as_root[@]}" cp "$out/src.sources" /etc/apt/sources.list.d/kestrova-src.sources
-    fi
-    if [ -s "$out/src.list" ]; then
-      "${as_root[@]}" cp "$out/src.list" /etc/apt/sources.list.d/kestrova-src.list
-    fi
-    "${as_root[@]}" apt-get update -qq
-  fi
-  src=$out/deps-src
-  rm -rf "$src" && mkdir -p "$src"
-  (cd "$src" && apt-get source -qq libzip 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
-  libzip_src=$(find "$src" -maxdepth 1 -type d -name 'libzip-*' | head -1)
-  [ -n "$libzip_src" ] || { echo "apt-get source libzip gave no source" >&2; exit 1; }
-  cmake -S "$libzip_src" -B "$src/libzip-build" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF \
-    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
-    -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
-    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF >/dev/null
-  cmake --build "$src/libzip-build" -j "$jobs" >/dev/null
-  cmake --install "$src/libzip-build" >/dev/null
-fi
+# libzip and GoogleTest for the target, from Debian's sources.
+bash "$top/scripts/build-deps.sh" "$deps" "${cross[@]}"
 
 # libsodium (the packets' signatures) from Debian's source package too: the same release the
 # Linux build links, built static for the target with its own configure script. The source lines
-# are there from libzip's step. A build that fails stops here with a message, never with a door
+# are there from build-deps.sh's libzip step. A build that fails stops here with a message, never with a door
 # that links without it.
 build_libsodium() {
   [ -f "$deps/lib/libsodium.a" ] && return 0
@@ -96,14 +62,6 @@ build_libsodium() {
     { echo "libsodium for mingw did not build (see $sodium_src/config.log)" >&2; exit 1; }
 }
 build_libsodium
-
-# GoogleTest from Debian's source.
-if [ ! -f "$deps/lib/libgtest.a" ]; then
-  cmake -S /usr/src/googletest -B "$out/deps-src/googletest-build" "${cross[@]}" -DBUILD_GMOCK=ON \
-    -DINSTALL_GTEST=ON >/dev/null
-  cmake --build "$out/deps-src/googletest-build" -j "$jobs" >/dev/null
-  cmake --install "$out/deps-src/googletest-build" >/dev/null
-fi
 
 # The native art builder.
 cmake -S "$top" -B "$top/build" >/dev/null

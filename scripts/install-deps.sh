@@ -4,15 +4,34 @@
 # Node.js and the terminal emulator one test replays the door's bytes into, and Wine with its
 # 32-bit half for the Windows build's tests: the i386 architecture is added for it; and clang with
 # its libFuzzer runtime for the fuzz targets).
+# With --release (which --tests includes) also those scripts/release.sh needs: Debian's cross
+# compilers for 64-bit and 32-bit ARM with the targets' zlib (the arm64 and armhf architectures are
+# added for it), GoogleTest's source and the Debian package tools; --tests adds qemu-user for the
+# ARM builds' tests and lintian for the package's.
 # Runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
 tests=false
-[ "${1:-}" = "--tests" ] && tests=true
+release=false
+case "${1:-}" in
+  --tests) tests=true; release=true ;;
+  --release) release=true ;;
+esac
 
 packages=(g++ cmake make pkg-config libzip-dev libsodium-dev)
+# The ARM targets' own libraries (multiarch): a library the door comes to link goes in this list
+# as its -dev package, once for each target.
+cross_libraries=(zlib1g-dev libsodium-dev)
+cross_architectures=(arm64 armhf)
+if $release; then
+  packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf googletest dpkg-dev zip)
+  for a in "${cross_architectures[@]}"; do
+    for p in "${cross_libraries[@]}"; do packages+=("$p:$a"); done
+  done
+fi
 if $tests; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd clang libclang-rt-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd clang libclang-rt-dev
+             qemu-user lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -33,6 +52,13 @@ if $tests; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${as_root[@]}" dpkg --add-architecture i386
   fi
+fi
+if $release; then
+  for a in "${cross_architectures[@]}"; do
+    if ! dpkg --print-foreign-architectures | grep -qx "$a"; then
+      "${as_root[@]}" dpkg --add-architecture "$a"
+    fi
+  done
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"

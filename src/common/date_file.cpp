@@ -100,6 +100,11 @@ bool writeDateLines(const std::vector<std::string>& lines) {
   return written;
 }
 
+// Whether the door has been run here before: it has kept players or counted a day.
+bool doorDirectoryInUse() {
+  return platform::fileExists(platform::doorPath("PLAYER.DAT")) || platform::fileExists(platform::doorPath("CURRENT.DAY"));
+}
+
 }  // namespace
 
 void holdDateFile(int fd) { g_heldDateFile = fd; }
@@ -122,6 +127,9 @@ bool isNewDay() {
   // Another run's maintenance is under way: due until it has finished (its caller waits for it).
   if (read == DateRead::Busy) return true;
   if (read == DateRead::Missing) {
+    // A fresh door directory has no date file yet: its first maintenance makes one, and that is
+    // no error. Once the door has kept players or counted a day, a missing date file is.
+    if (!doorDirectoryInUse()) return true;
     od::_od_printf("`BRIGHT RED`ERROR %s does not exist\n\r", path.c_str());
     std::string line = std::string("ERROR: ") + identity::kBaseName + "_D.DAT does not exist file";
     od::od_log_write(line.c_str());

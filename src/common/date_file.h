@@ -22,8 +22,9 @@ void holdDateFile(int fd);
 // Writes today's date and CR LF into the date file, replacing what it held. On failure shows
 // and logs the error and returns false; the next run then finds a new day again.
 bool writeDateFile();
-// True when the daily maintenance is due: the date file is missing (shown and logged), empty,
-// or holds another date. The test writes nothing; the maintenance writes the date when it has
+// True when the daily maintenance is due: the date file is missing, empty, or holds another
+// date. A missing one is shown and logged as an error once the door directory is in use (it
+// holds PLAYER.DAT or CURRENT.DAY); in a fresh one it is simply the first maintenance's to make. The test writes nothing; the maintenance writes the date when it has
 // finished.
 bool isNewDay();
 // Notes that today's tournament day has been counted, the last finished date kept before it.

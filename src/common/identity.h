@@ -3,8 +3,9 @@
 #pragma once
 
 namespace identity {
-inline constexpr const char* kProgramName = "Kestrova v1.30";
-inline constexpr const char* kProgramVersion = "Version 1.30";
+// KESTROVA_VERSION comes from the build (the project's version, kept in one place).
+inline constexpr const char* kProgramName = "Kestrova v" KESTROVA_VERSION;
+inline constexpr const char* kProgramVersion = "Version " KESTROVA_VERSION;
 inline constexpr const char* kNotice = "Copyright (C) 2026 The Kestrova Developers. All rights reserved.";
 inline constexpr const char* kDataVersion = "1.20";   // carried in league packets
 inline constexpr const char* kBaseName = "ZAB_KS";    // prefix of the door's own file names

@@ -51,7 +51,7 @@ void dailyMaintenanceWhenDue() {
 
   od::od_control.forceLocal = true;
   od::od_control.disableLocalNamePrompt = true;
-  runStartUp();
+  runStartUp(StartUpFor::Batch);
   league::readLeagueConfig();
   od::od_control.clearOnExit = mode == RunMode::SendAll;
 
@@ -104,7 +104,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
 [[noreturn]] void runDoorMode() {
   setServingCaller(true);
   od::od_control.disableLocalNamePrompt = true;
-  runStartUp();
+  runStartUp(StartUpFor::Caller);
   league::readLeagueConfig();
 
   if (od::od_control.forceLocal) {

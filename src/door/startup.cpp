@@ -13,6 +13,7 @@
 #include "game/random.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/tty.h"
 #include "players/current_player.h"
 #include "players/player_file.h"
 
@@ -23,7 +24,7 @@ bool g_servingCaller = false;
 
 void setServingCaller(bool serving) { g_servingCaller = serving; }
 
-void runStartUp() {
+void runStartUp(StartUpFor run) {
   players::freePlayerList();
   league::leagueInfo.nodes.clear();
 
@@ -49,7 +50,7 @@ void runStartUp() {
   od::_od_printf("`cyan`A patience tournament for bulletin-board systems\n\r");
   od::_od_printf("`cyan`Inter-BBS league play over FidoNet\n\r");
   od::_od_printf("`dark cyan`%s\n\r", identity::kNotice);
-  common::pause(1000);
+  if (run == StartUpFor::Caller || platform::isTerminal(1)) common::pause(1000);
 
   players::noPlayer = true;
 }

@@ -3,8 +3,13 @@
 
 namespace door {
 
+// Who the run is for. A batch run started from cron or a mailer's event has no one reading its
+// banner: it skips the banner's pause when standard output is not a terminal, and keeps it when
+// the sysop runs it at the console.
+enum class StartUpFor { Caller, Batch };
+
 // Hooks into the kit, random seed, od_init, status line, box characters, banner.
-void runStartUp();
+void runStartUp(StartUpFor run);
 // The status-line text and the door's box characters (single lines top and left, double lines
 // bottom and right); the configuration editor, which has no start-up of its own, sets them too.
 void setStatusLineAndBoxes();

@@ -92,22 +92,30 @@ bool dropShownMessage(int recordNo, std::string_view record) {
   const std::string copy = readingCopyPath(recordNo);
   // The lock keeps another node of the same caller from changing the copy in between; one that
   // waited for it on a copy replaced meanwhile finds the name gone and opens the new copy.
-  const int fd = openStillNamed(copy, O_RDWR);
+  int fd = openStillNamed(copy, O_RDWR);
   if (fd < 0) return !platform::fileExists(copy);
   const long size = platform::descriptorSize(fd);
   std::string data(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
   bool done = size >= 0 && (data.empty() || platform::readAt(fd, 0, data.data(), data.size()));
+  bool found = false;
   if (done) {
     StoredMessageView message;
     for (std::size_t at = 0; scanStoredMessage(data, at, message); at = message.next) {
       if (std::string_view(data).substr(at, message.next - at) != record) continue;
       data.erase(at, message.next - at);
-      if (data.empty()) done = platform::removeFile(copy);
-      else done = common::replaceFileRetrying(copy, data);
+      found = true;
       break;
     }
   }
-  platform::closeDescriptor(fd);
+  // Where the held copy cannot be replaced (Windows), it is let go first. In the gap another node
+  // of the same caller may drop its own message from the copy as it was, and that message shows
+  // once more on a later visit: shown twice, never lost.
+  if (!platform::heldFilesCanBeReplaced()) {
+    platform::closeDescriptor(fd);
+    fd = -1;
+  }
+  if (found) done = data.empty() ? platform::removeFile(copy) : common::replaceFileRetrying(copy, data);
+  if (fd >= 0) platform::closeDescriptor(fd);
   return done;
 }
 

@@ -80,4 +80,6 @@ void FileMark::clear() {
   marked_ = false;
 }
 
+bool heldFilesCanBeReplaced() { return true; }
+
 }  // namespace platform

@@ -20,6 +20,9 @@ bool moveFileNoReplace(const std::string& from, const std::string& to);
 // that it cannot be replaced now (Windows before 10 with any open file, or a deleted file still
 // held), the busy case that is worth another attempt.
 bool replaceByRename(const std::string& from, const std::string& to);
+// True where a file this process holds open can still be replaced by a rename or removed (POSIX
+// systems); Windows refuses both while the holder's handle is open.
+bool heldFilesCanBeReplaced();
 // Creates a new file from a name ending in "XXXXXX", which is replaced by characters that make
 // it unique; the file gets the mode a newly created file gets. Returns the descriptor open for
 // writing, or -1 with errno set.

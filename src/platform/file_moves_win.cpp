@@ -111,4 +111,6 @@ bool FileMark::isOpenOn(int fd) const {
 
 void FileMark::clear() { marked_ = false; }
 
+bool heldFilesCanBeReplaced() { return false; }
+
 }  // namespace platform

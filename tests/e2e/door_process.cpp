@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "e2e/listen_ports.h"
 #include "screens/shown_text.h"
@@ -74,10 +75,21 @@ pid_t startInPty(const std::string& doorDir, std::vector<std::string>& argv, std
 
 }  // namespace
 
+std::vector<std::string> builtDoor() { return {KESTROVA_BINARY}; }
+
+std::vector<std::string> defaultDoor() {
+  const char* cross = std::getenv("KESTROVA_CROSS_DOOR");
+  if (!cross || !*cross) return builtDoor();
+  std::vector<std::string> words;
+  std::istringstream in(cross);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 DoorProcess::DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
-                         std::vector<std::string> env, AnsweringTerminal terminal)
+                         std::vector<std::string> env, AnsweringTerminal terminal, std::vector<std::string> program)
     : answers_(terminal) {
-  std::vector<std::string> argv{KESTROVA_BINARY};
+  std::vector<std::string> argv = program.empty() ? defaultDoor() : std::move(program);
   argv.insert(argv.end(), args.begin(), args.end());
   if (channel == Channel::WineSocket) {
     wine_ = true;

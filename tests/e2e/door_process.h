@@ -23,8 +23,11 @@ class DoorProcess {
   // env: NAME=value settings added to the program's environment.
   // terminal: how the caller's terminal answers the door's cursor-position requests (the door
   // asks them at the start of an ANSI call to tell UTF-8 terminals from code-page-437 ones).
+  // program: the words that start the door, the arguments following them; by default
+  // defaultDoor().
   DoorProcess(Channel channel, const std::string& doorDir, std::vector<std::string> args,
-              std::vector<std::string> env = {}, AnsweringTerminal terminal = AnsweringTerminal::Cp437);
+              std::vector<std::string> env = {}, AnsweringTerminal terminal = AnsweringTerminal::Cp437,
+              std::vector<std::string> program = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -61,6 +64,13 @@ class DoorProcess {
   std::size_t from_ = 0;
   TerminalAnswers answers_{AnsweringTerminal::Cp437};
 };
+
+// The program built here.
+std::vector<std::string> builtDoor();
+// The door the tests start: the one KESTROVA_CROSS_DOOR names when it is set (words between
+// blanks: an emulator, its options and a door built for another processor, as
+// scripts/run-tests.sh plays the ARM builds under qemu-user), otherwise the program built here.
+std::vector<std::string> defaultDoor();
 
 // The number DoorProcess gives the inherited socket in the child.
 constexpr int kChildSocketFd = 7;

@@ -6,6 +6,7 @@ set(KESTROVA_POSIX_ONLY_TESTS
   tests/e2e/
   # Pseudo-terminals: the Windows console is played in tests/wine (the two-build game).
   tests/doorkit/backends_test.cpp
+  tests/door/startup_pause_test.cpp
   # fork(): several processes appending to one message file at once.
   tests/messages/message_append_test.cpp
   # The locale comes from LC_ALL/LC_CTYPE/LANG, set with setenv(); the Windows console is
