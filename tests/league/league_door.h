@@ -9,6 +9,7 @@
 #include "common/league_config.h"
 #include "common/settings.h"
 #include "league/outbound.h"
+#include "league/routing_record.h"
 #include "players/player_file.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
@@ -19,6 +20,15 @@ inline const char* kLeagueFile =
     "LinkWith 1:1/3\r\nLinkName Three BBS\r\nLinkNumber 3\r\nLinkHost 1 5\r\n"
     "LinkWith 1:1/5\r\nLinkName Five BBS\r\nLinkNumber 5\r\n"
     "LinkWith 1:1/4\r\nLinkName Four BBS\r\nLinkNumber 4\r\n";
+
+// A routing record's bytes as a packet carries them, made at BBS origin.
+inline std::string routingRecordImage(int origin) {
+  RoutingRecord r{};
+  r.origin = static_cast<std::int16_t>(origin);
+  std::uint8_t bytes[kRoutingRecordSize];
+  league::encodeRoutingRecord(r, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
 
 class LeagueDoor {
  public:

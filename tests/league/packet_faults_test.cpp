@@ -27,14 +27,6 @@ int countIn(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::string routingImage(int origin) {
-  RoutingRecord r{};
-  r.origin = static_cast<std::int16_t>(origin);
-  std::uint8_t bytes[kRoutingRecordSize];
-  league::encodeRoutingRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 class PacketFaults : public testing::Test {
  protected:
   void processInbound() {
@@ -47,7 +39,7 @@ class PacketFaults : public testing::Test {
 // The coordinator's packet was read twice, and each refusal logged each time; now once, and
 // past ten names as a count.
 TEST_F(PacketFaults, RefusalsAreLoggedOnceAndManyAsACount) {
-  ZipEntries entries = {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_R.DAT", routingImage(1)}};
+  ZipEntries entries = {{"FROMBBS.DAT", "1:1/1\r\n"}, {"ZAB_KS_R.DAT", routingRecordImage(1)}};
   for (int i = 0; i < 25; ++i) entries.push_back({"sub/ZAB_KS_" + std::to_string(i) + ".DAT", "x"});
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS031111.001"), entries));
   processInbound();
@@ -89,7 +81,7 @@ TEST_F(PacketFaults, InHoldsOnlyWhatTheRunNeeds) {
   league.door.writeFile("IN/ZAB_KS_N.DAT", "a reset not yet carried out");
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS051111.001"),
                       {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_X.DAT", "x"}, {"ZAB_KS_M.5", "for five"},
-                       {"ZAB_KS_R.DAT", routingImage(5)}}));
+                       {"ZAB_KS_R.DAT", routingRecordImage(5)}}));
   processInbound();
   const std::vector<std::string> left = league.files("IN");
   EXPECT_TRUE(left.empty()) << left.size() << " " << (left.empty() ? "" : left[0]);
@@ -137,7 +129,7 @@ TEST_F(PacketFaults, AFullPlayerFileIsSaidOnceWithTheCount) {
   for (int i = 0; i < 5; ++i)
     incoming.push_back(P::player("New" + std::to_string(i), "New " + std::to_string(i), 5, 1, 5));
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS051111.001"),
-                      {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_R.DAT", routingImage(5)}, {"ZAB_KS_P.DAT", P::images(incoming)}}));
+                      {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_R.DAT", routingRecordImage(5)}, {"ZAB_KS_P.DAT", P::images(incoming)}}));
   processInbound();
   EXPECT_EQ(countIn(log(), "PLAYER.DAT is full"), 1) << log();
   EXPECT_TRUE(league.logged("PLAYER.DAT is full (32768 players at most): 5 league players not added"));

@@ -40,14 +40,6 @@ std::vector<platform::ArchiveEntry> asEntries(const ZipEntries& entries) {
   return out;
 }
 
-std::string routingImage(int origin) {
-  RoutingRecord r{};
-  r.origin = static_cast<std::int16_t>(origin);
-  std::uint8_t bytes[kRoutingRecordSize];
-  league::encodeRoutingRecord(r, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 std::string players(const std::vector<PlayerRecord>& records) { return P::images(records); }
 
 TEST(PacketSignature, CoversEveryEntryButTheLastHopsAndNamesItsMakerAndTime) {
@@ -184,7 +176,7 @@ TEST_F(SignedLeague, AMembersPacketChangesOnlyItsOwnPlayersAndCarriesOnlyItsOwnP
   claimed.body = "claims to be from one";
   signedPacket("KS035555.001",
                {{"FROMBBS.DAT", "1:1/5\r\n"},
-                {"ZAB_KS_R.DAT", routingImage(5)},
+                {"ZAB_KS_R.DAT", routingRecordImage(5)},
                 {"ZAB_KS_P.DAT", players({P::player("Fay", "Fay Five", 5, 2, 50), P::player("Hal", "Hal One", 1, 9, 999999),
                                           P::player("Cy", "Cy Three", 3, 9, 999999)})},
                 {"ZAB_KS_M.3", messages::encodeOutboundMessage(own) + messages::encodeOutboundMessage(claimed)}},
@@ -207,7 +199,7 @@ TEST_F(SignedLeague, ForgedUnsignedAndUnknownPacketsAreRefusedWholeAndNotForward
   league.door.writeFile("PLAYER.DAT", players({P::player("Cy", "Cy Three", 3, 1, 30)}));
   const std::string ownFile = league.door.readFile("INTERBBS.CFG");
   const ZipEntries takeover = {{"FROMBBS.DAT", "1:1/1\r\n"},
-                               {"ZAB_KS_R.DAT", routingImage(1)},
+                               {"ZAB_KS_R.DAT", routingRecordImage(1)},
                                {"ZAB_KS_N.DAT", marker()},
                                {"INTERBBS.CFG", "LinkWith 1:1/5\r\nLinkNumber 1\r\n"},
                                {"ZAB_KS_P.DAT", players({P::player("Hal", "Hal One", 1, 9, 999999)})}};
@@ -241,7 +233,7 @@ TEST_F(SignedLeague, TheCoordinatorsResetAndFileCountEvenForwardedAndAReplayRese
   league.door.writeFile("PLAYER.DAT", players({P::player("Cy", "Cy Three", 3, 1, 30)}));
   const std::string newFile = std::string(kLeagueFile) + "CoordinatorKey " + std::string(64, 'a') + "\r\n; new\r\n";
   const ZipEntries reset = {{"FROMBBS.DAT", "1:1/5\r\n"},
-                            {"ZAB_KS_R.DAT", routingImage(1)},
+                            {"ZAB_KS_R.DAT", routingRecordImage(1)},
                             {"ZAB_KS_N.DAT", marker()},
                             {"INTERBBS.CFG", newFile}};
   signedPacket("KS037777.001", reset, 1, 9000, 1);
@@ -307,7 +299,7 @@ TEST_F(UnsignedLeague, APacketChangesOnlyItsMakersPlayersAndCoordinatorFilesCome
   // Made by 5, forwarded by the coordinator: 5's players only, no league file.
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS031111.001"),
                       {{"FROMBBS.DAT", "1:1/1\r\n"},
-                       {"ZAB_KS_R.DAT", routingImage(5)},
+                       {"ZAB_KS_R.DAT", routingRecordImage(5)},
                        {"INTERBBS.CFG", "LinkWith 1:1/9\r\n"},
                        {"ZAB_KS_P.DAT", players({P::player("Fay", "Fay Five", 5, 2, 50), P::player("Hal", "Hal One", 1, 9, 9999)})}}));
   processInbound();
@@ -317,7 +309,7 @@ TEST_F(UnsignedLeague, APacketChangesOnlyItsMakersPlayersAndCoordinatorFilesCome
   EXPECT_EQ(stored[0].wealth, 10u);
   // Made by the coordinator, forwarded by 5: its file counts.
   ASSERT_TRUE(makeZip(league.door.path("inbound/KS032222.001"),
-                      {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_R.DAT", routingImage(1)}, {"INTERBBS.CFG", ownFile + "; new\r\n"}}));
+                      {{"FROMBBS.DAT", "1:1/5\r\n"}, {"ZAB_KS_R.DAT", routingRecordImage(1)}, {"INTERBBS.CFG", ownFile + "; new\r\n"}}));
   processInbound();
   EXPECT_EQ(league.door.readFile("INTERBBS.CFG"), ownFile + "; new\r\n");
   // Said once a run.
