@@ -26,7 +26,7 @@
 // The benchmark programs link only the core library; the test door, the solver, the board
 // notation and the key watch come in as sources.
 #include "../tests/game/board_notation.cpp"
-#include "../tests/support/byte_floor.cpp"
+#include "../tests/support/byte_bound.cpp"
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/solver.cpp"
 #include "../tests/support/step_watch.cpp"
@@ -43,7 +43,7 @@ int visibleCells() {
 struct KeyFigures {
   double bytes = 0;
   double floorCells = 0;
-  double floorBytes = 0;  // cells, cursor moves and colour changes
+  double boundBytes = 0;  // the byte bound of each step (tests/support/byte_bound.h)
   double keys = 0;
 };
 
@@ -63,7 +63,7 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
   watch.beforeKey = [&] {
     if (!counting) return;
     figures.floorCells += changedCells(last, od::kit::screen());
-    figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
+    figures.boundBytes += byteBound(last, od::kit::screen(), od::kit::callerMode());
     last = od::kit::screen();
     ++figures.keys;
   };
@@ -76,7 +76,7 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
     game::playOneGame();
   });
   figures.floorCells += changedCells(last, od::kit::screen());
-  figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
+  figures.boundBytes += byteBound(last, od::kit::screen(), od::kit::callerMode());
   figures.bytes = static_cast<double>(watch.output().size() - before);
   return figures;
 }
@@ -85,8 +85,8 @@ void report(benchmark::State& state, const KeyFigures& f) {
   state.counters["bytes"] = f.bytes;
   state.counters["floor_cells"] = f.floorCells;
   state.counters["bytes_per_floor_cell"] = f.floorCells > 0 ? f.bytes / f.floorCells : 0;
-  state.counters["floor_bytes"] = f.floorBytes;
-  state.counters["bytes_per_floor_byte"] = f.floorBytes > 0 ? f.bytes / f.floorBytes : 0;
+  state.counters["bound_bytes"] = f.boundBytes;
+  state.counters["bytes_per_bound_byte"] = f.boundBytes > 0 ? f.bytes / f.boundBytes : 0;
 }
 
 void moveBench(benchmark::State& state, const char* board, const char* keys) {
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
   std::printf(
       "floor_cells: lower bound of the bytes a step needs, the screen cells whose look it changes\n"
       "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n"
-      "floor_bytes: those cells plus the shortest cursor move to each run of them and each colour change.\n");
+      "bound_bytes: the fewest bytes any sequence of the operations terminals share needs for each step\n"
+      "(tests/support/byte_bound.h), summed.\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
