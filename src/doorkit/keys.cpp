@@ -18,6 +18,7 @@
 
 #include "doorkit/terminal/key_decoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
@@ -57,6 +58,8 @@ int readByteOnClock(Terminal& terminal, int timeoutMs) {
 void pump(int timeoutMs) {
   Terminal* terminal = currentTerminal();
   if (!terminal) return;
+  // The caller sees everything drawn before the door looks for a key.
+  flushFrame();
   std::vector<int> got;
   int byte = readByteOnClock(*terminal, timeoutMs);
   for (;;) {

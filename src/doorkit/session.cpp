@@ -21,6 +21,7 @@
 #include "doorkit/session/dropfile.h"
 #include "doorkit/keys.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/screen/screen_model.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
@@ -46,6 +47,7 @@ struct SessionState {
 SessionState g_session;
 
 [[noreturn]] void finishRun(int errorLevel) {
+  if (!carrierLost()) flushFrame();
   if (Terminal* terminal = currentTerminal()) terminal->restore();
   if (g_session.exitThrows) throw DoorExit{errorLevel};
   std::fflush(nullptr);
@@ -118,9 +120,12 @@ void startSession(std::unique_ptr<Terminal> terminal) {
 }
 
 void resetSession() {
+  // A frame drawn and not yet sent still reaches the caller.
+  if (currentTerminal() && !carrierLost()) flushFrame();
   od_control = ODControl{};
   setTerminal(nullptr);
   platform::restoreHangUpSignals();
+  forgetFrame();
   screen() = ScreenModel{};
   forgetWindows();
   resetInput();
@@ -185,6 +190,8 @@ void od_init() {
     kit::setTerminal(std::move(terminal));
   }
   kit::startInput();
+  // Each reply to the caller goes out as one frame.
+  kit::setFrames(true);
   od_clr_scr();
 }
 
@@ -198,6 +205,8 @@ void od_exit(int errorLevel, bool /*hangUp*/) {
 }
 
 void od_sleep(int milliseconds) {
+  // What was drawn is to be seen during the pause.
+  kit::flushFrame();
   kit::exitIfCarrierLost();
   if (milliseconds > 0) platform::clock().sleepMs(milliseconds);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "screens/shown_text.h"
+#include "support/ansi_decoder.h"
 
 namespace {
 
@@ -184,7 +185,19 @@ bool DoorProcess::seen(const std::string& text) const {
   std::string shown = shownText(std::string_view(output_).substr(std::min(from_, output_.size())));
   // Wine's console breaks its lines where it likes, within a sentence too.
   if (wine_) shown.erase(std::remove_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }), shown.end());
-  return shown.find(text) != std::string::npos;
+  if (shown.find(text) != std::string::npos) return true;
+  // Each reply goes out as the change of the screen only, so a text partly on the screen
+  // before is not sent whole: once something came after the mark, the screen a terminal shows
+  // counts too.
+  if (wine_ || output_.size() <= from_) return false;
+  AnsiDecoder terminal;
+  terminal.feed(output_);
+  for (int r = 1; r <= od::kit::kScreenRows; ++r) {
+    std::string row;
+    for (int c = 1; c <= od::kit::kScreenColumns; ++c) row.push_back(static_cast<char>(terminal.ch(r, c)));
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

@@ -1,7 +1,8 @@
 // The door's bytes in a real terminal emulator: a game played to the win with a redraw, notices,
 // the instructions screen and the quit question over the board, replayed into xterm.js (headless,
-// 80x25); before every key the emulator's screen equals the kit's model cell by cell (glyph,
-// colours, brightness, blink; blanks by their background) and in the cursor.
+// 80x25), each reply sent as one frame as the door sends it; before every key the emulator's
+// screen equals the kit's model cell by cell (glyph, colours, brightness, blink; blanks by their
+// background) and in the cursor.
 //
 // Needs node and the emulator package (scripts/install-deps.sh installs both); where they are
 // missing the test is skipped, unless KESTROVA_REQUIRE_XTERM is set, as the test script sets it.
@@ -16,6 +17,7 @@
 
 #include "doorkit/terminal/cp437.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
 #include "game/game_door.h"
@@ -84,10 +86,14 @@ TEST(XtermReplay, AWholeGameShowsInARealTerminalAsTheModelHoldsIt) {
     checkpoints += checkpoint(utf8.size());
   };
   watch.beforeKey = mark;
+  // As the door runs: each reply one frame.
+  od::kit::setFrames(true);
   game.door.run([&] {
     game::drawBoard();
     EXPECT_EQ(game::playOneGame(), game::Won);
   });
+  // The game's last reply: it goes out at the next wait, here the end.
+  od::kit::flushFrame();
   mark();
 
   const fs::path dir = game.door.dir();

@@ -6,6 +6,7 @@
 
 #include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/screen/cursor_moves.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/terminal/terminal.h"
 
 namespace od::kit {
@@ -38,7 +39,7 @@ bool shows(const ScreenModel& m, int row, int column, const Cell& cell) {
 
 }  // namespace
 
-Writer::Writer() : Writer(screen(), callerMode()) {}
+Writer::Writer() : Writer(drawingScreen(), callerMode()) {}
 
 Writer::Writer(ScreenModel& model, TerminalMode mode)
     : model_(model), mode_(mode), encoder_(encoderFor(mode)) {}
@@ -125,6 +126,7 @@ void Writer::moveTo(int row, int column) {
 }
 
 void Writer::clearScreen() {
+  if (&model_ != &shownScreen()) noteDraftCleared();
   const int after = encoder_.attributeAfterClear();
   if (after < 0) {
     syncAttr();  // ANSI terminals clear in the current background
@@ -164,6 +166,22 @@ void Writer::ansi(std::string_view bytes) {
       if (static_cast<unsigned char>(ch) != 0x1B && encoder_.commandByte(static_cast<unsigned char>(ch))) ch = ' ';
     bytes = avatarSafe;
   }
+  if (&model_ != &shownScreen()) {
+    // On a draft the art is only drawn: what it changes goes out with the rest, in the colours
+    // the terminal has by then. Art the model cannot follow all through goes out as it is, after
+    // what was drawn before it.
+    ScreenModel trial = model_;
+    interpretAnsi(trial, bytes);
+    if (!anyNewlyUnsure(model_, trial)) {
+      trial.setCursorKnown(true);
+      model_ = trial;
+      return;
+    }
+    flushFrame();
+    Writer direct(shownScreen(), mode_);
+    direct.ansi(bytes);
+    return;
+  }
   appendRaw(bytes);
   interpretAnsi(model_, bytes);
   // Screen files are drawn for terminals that wrap one way or the other; set the cursor
@@ -172,6 +190,13 @@ void Writer::ansi(std::string_view bytes) {
 }
 
 void Writer::raw(std::string_view bytes) {
+  if (&model_ != &shownScreen()) {
+    // Bytes the model cannot follow go out after what was drawn before them.
+    flushFrame();
+    Writer direct(shownScreen(), mode_);
+    direct.raw(bytes);
+    return;
+  }
   appendRaw(bytes);
   model_.setTerminalAttr(-1);
   model_.setCursorKnown(false);
@@ -353,37 +378,6 @@ std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
   for (int b = 1; b < 16; ++b)
     if (tally[b] > tally[best]) best = b;
   return static_cast<std::uint8_t>((best << 4) | 0x07);
-}
-
-namespace {
-std::unique_ptr<ScreenModel> g_draft;
-int g_composing = 0;
-}  // namespace
-
-void beginComposing() {
-  if (g_composing++ > 0 || !encoderFor(callerMode()).addressable()) return;
-  g_draft = std::make_unique<ScreenModel>(shownScreen());
-  drawOn(g_draft.get());
-}
-
-void endComposing() {
-  if (g_composing == 0 || --g_composing > 0 || !g_draft) return;
-  const std::unique_ptr<ScreenModel> draft = std::move(g_draft);
-  drawOn(nullptr);
-  Writer out;
-  const ScreenModel& shown = out.model();
-  std::vector<Writer::Spot> spots;
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& want = draft->cell(r, c);
-      const Cell& now = shown.cell(r, c);
-      // A cell the piece did not touch stays as it is, even one the kit is unsure of.
-      if (!(want == now) || (now.unsure && !want.unsure)) spots.push_back(Writer::Spot{r, c, want});
-    }
-  }
-  if (!spots.empty()) out.paintSpotsInReadingOrder(spots.data(), static_cast<int>(spots.size()));
-  out.moveTo(draft->cursorRow(), draft->cursorColumn());
-  out.setAttr(draft->currentAttr());
 }
 
 std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {

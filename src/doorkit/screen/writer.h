@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "doorkit/screen/encoder.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/screen/screen_model.h"
 
 namespace od::kit {
@@ -106,14 +107,5 @@ class Writer {
   std::string out_;
   bool readingOrder_ = false;
 };
-
-// A piece drawn at once (a window and the text put in it): from beginComposing to the matching
-// endComposing, writers draw on a draft of the caller's screen and send nothing; endComposing
-// then puts the cells that ended up changed on the screen in reading order (as
-// paintSpotsInReadingOrder does), and the cursor and colour where the piece left them. So a cell drawn over within the piece goes out once. Plain
-// callers get their text as it comes. Pieces nest; only the outermost one sends. No input may be
-// read in between.
-void beginComposing();
-void endComposing();
 
 }  // namespace od::kit
