@@ -41,7 +41,7 @@ struct Action {
   std::string waitFor;
   std::string kind;
   std::string keys;
-  std::function<std::vector<std::pair<std::string, std::string>>()> make;  // (kind, keys) pairs
+  std::function<std::vector<std::pair<std::string, std::string>>()> make = {};  // (kind, keys) pairs
 };
 
 // The caller: hands the door the keys of the next action once the screen shows its text, and

@@ -58,8 +58,9 @@ int readByteOnClock(Terminal& terminal, int timeoutMs) {
 void pump(int timeoutMs) {
   Terminal* terminal = currentTerminal();
   if (!terminal) return;
-  // The caller sees everything drawn before the door looks for a key.
-  flushFrame();
+  // The caller sees everything drawn before the door looks for a key, unless keys have come
+  // already (typed ahead, pasted): the frame goes on through them.
+  if (!terminal->inputPending()) flushFrame();
   std::vector<int> got;
   int byte = readByteOnClock(*terminal, timeoutMs);
   for (;;) {

@@ -2,7 +2,10 @@
 // change of the caller's screen, seen by a terminal decoding the bytes (ANSI and AVATAR).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "doorkit/od.h"
 #include "doorkit/screen/frame.h"
@@ -92,6 +95,40 @@ TEST(Frames, ArtTheModelCannotFollowGoesOutAfterWhatCameBefore) {
   const std::string& sent = f.door.sent();
   ASSERT_NE(sent.find("First"), std::string::npos);
   EXPECT_LT(sent.find("First"), sent.find("\x1b[?7lArt"));
+}
+
+// The terminal's writes counted: each is one piece of output the door sent.
+class CountingTerminal : public od::kit::VirtualTerminal {
+ public:
+  bool write(std::string_view bytes) override {
+    ++writes;
+    return VirtualTerminal::write(bytes);
+  }
+  int writes = 0;
+};
+
+TEST(Frames, APasteReachesTheEditorWholeAndGoesOutAsOneFrame) {
+  FramedDoor f;
+  od::od_draw_box(4, 9, 76, 23);
+  auto owned = std::make_unique<CountingTerminal>();
+  CountingTerminal& terminal = *owned;
+  od::kit::setTerminal(std::move(owned));
+  std::string paste;
+  while (paste.size() < 5000) paste += "pasted words of a long letter ";
+  paste.resize(5000);
+  terminal.setKeysArrived(true);
+  terminal.pushKeys(paste + "\x1a");
+  std::vector<char> buffer(8000, 0);
+  f.door.run([&] { od::od_multiline_edit(buffer.data(), buffer.size(), od::EditArea{5, 10, 75, 22}, 1, nullptr); });
+  EXPECT_EQ(std::string(buffer.data()).substr(0, 30), paste.substr(0, 30));
+  // Nothing went out while keys were waiting; the box and the whole paste go as one frame at
+  // the door's next wait.
+  EXPECT_EQ(terminal.writes, 0);
+  od::kit::flushFrame();
+  EXPECT_EQ(terminal.writes, 1);
+  AnsiDecoder shown;
+  shown.feed(terminal.output());
+  EXPECT_EQ(shown.differencesFrom(od::kit::screen()), "");
 }
 
 // A whole game, each reply checked: a terminal decoding the bytes shows the model before every

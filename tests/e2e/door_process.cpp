@@ -190,14 +190,17 @@ bool DoorProcess::seen(const std::string& text) const {
   // before is not sent whole: once something came after the mark, the screen a terminal shows
   // counts too.
   if (wine_ || output_.size() <= from_) return false;
-  AnsiDecoder terminal;
-  terminal.feed(output_);
-  for (int r = 1; r <= od::kit::kScreenRows; ++r) {
-    std::string row;
-    for (int c = 1; c <= od::kit::kScreenColumns; ++c) row.push_back(static_cast<char>(terminal.ch(r, c)));
-    if (row.find(text) != std::string::npos) return true;
+  if (screenDecoded_ != output_.size()) {
+    AnsiDecoder terminal;
+    terminal.feed(output_);
+    screenRows_.clear();
+    for (int r = 1; r <= od::kit::kScreenRows; ++r) {
+      for (int c = 1; c <= od::kit::kScreenColumns; ++c) screenRows_.push_back(static_cast<char>(terminal.ch(r, c)));
+      screenRows_.push_back('\n');
+    }
+    screenDecoded_ = output_.size();
   }
-  return false;
+  return screenRows_.find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

@@ -55,6 +55,9 @@ class DoorProcess {
   bool wine_ = false;
   std::string output_;
   std::size_t from_ = 0;
+  // The screen a terminal shows after output_ (its rows), decoded again only when more came.
+  mutable std::string screenRows_;
+  mutable std::size_t screenDecoded_ = 0;
 };
 
 // The number DoorProcess gives the inherited socket in the child.

@@ -31,6 +31,7 @@ class FdTerminal : public Terminal {
   bool write(std::string_view bytes) override;
   void restore() override;
   void discardInput() override;
+  bool inputPending() override;
 
   bool inRawMode() const { return raw_.active(); }
 

@@ -32,6 +32,9 @@ class Terminal {
   // Drops input that has arrived but not been read yet (od_clear_keybuffer). Test terminals
   // keep their scripted keys: those stand for keys typed later.
   virtual void discardInput() {}
+  // Input has arrived that has not been read: the caller typed ahead or pasted. The door then
+  // goes on with its frame instead of sending it first.
+  virtual bool inputPending() { return false; }
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
@@ -60,6 +63,10 @@ class VirtualTerminal : public Terminal {
   // Called with each key just before the door receives it: what another node does while this
   // caller is typing.
   void setOnKey(std::function<void(char)> onKey) { onKey_ = std::move(onKey); }
+  // The scripted keys count as arrived already, all at once (a paste), instead of each typed
+  // after the door's reply to the one before.
+  void setKeysArrived(bool arrived) { keysArrived_ = arrived; }
+  bool inputPending() override { return keysArrived_ && !input_.empty(); }
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
   bool inputEmpty() const { return input_.empty(); }
@@ -68,6 +75,7 @@ class VirtualTerminal : public Terminal {
   std::deque<char> input_;
   std::string output_;
   bool hangUpWhenEmpty_ = true;
+  bool keysArrived_ = false;
   std::function<void(char)> onKey_;
 };
 
