@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"
 #include "game/deal.h"
@@ -50,6 +51,7 @@ struct KeyFigures {
 // Draws the board, then plays the keys; counts only what the keys cost.
 KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const std::string& keys) {
   DoorHarness door(options);
+  od::kit::setFrames(true);  // as the door runs: each reply one frame
   players::currentPlayer = emptyPlayerRecord();
   od::od_control.progName = "Kestrova v1.30";
   players::currentPlayer.board = board;
@@ -70,11 +72,13 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
   door.run([&] {
     game::drawBoard();
     game::writeMoveLine('?');
+    od::kit::flushFrame();
     last = od::kit::screen();
     before = watch.output().size();
     counting = true;
     game::playOneGame();
   });
+  od::kit::flushFrame();
   figures.floorCells += changedCells(last, od::kit::screen());
   figures.boundBytes += byteBound(last, od::kit::screen(), od::kit::callerMode());
   figures.bytes = static_cast<double>(watch.output().size() - before);
@@ -99,13 +103,16 @@ void BM_FullBoardDraw(benchmark::State& state) {
   double dealBytes = 0, redrawBytes = 0, cells = 0;
   for (auto _ : state) {
     DoorHarness door(caller(state));
+    od::kit::setFrames(true);
     players::currentPlayer = emptyPlayerRecord();
     od::od_control.progName = "Kestrova v1.30";
     game::seedRandom(42);
     door.run([&] { game::drawBoard(); });
+    od::kit::flushFrame();
     dealBytes = static_cast<double>(door.sent().size());
     std::size_t before = door.sent().size();
     door.run([&] { game::drawBoard(); });
+    od::kit::flushFrame();
     redrawBytes = static_cast<double>(door.sent().size() - before);
     cells = visibleCells();
   }

@@ -14,6 +14,7 @@
 
 #include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
 #include "game/play_one_game.h"
@@ -46,6 +47,7 @@ std::vector<Step> measure(bool avatar, const std::string& keys, const std::vecto
   game.saveBoard(board);
   game.door.keys(keys);
   StepWatchTerminal& watch = watchSteps();
+  od::kit::setFrames(true);  // as the door runs: each reply one frame
   std::vector<Step> steps;
   od::kit::ScreenModel last;
   std::size_t sent = 0;

@@ -15,7 +15,12 @@ using od::kit::ScreenModel;
 using od::kit::TerminalMode;
 
 constexpr int kCells = kScreenRows * kScreenColumns;
-constexpr int kUnreachable = 3;  // ESC[u lands anywhere for 3 bytes: no arrival costs more
+// No arrival costs more: a position lands anywhere for 4 bytes (ESC[5H, ^V^H r c), and ESC[u for
+// 3 only after an ESC[s of 3 there, or 1 step off at least.
+constexpr int kUnreachable = 4;
+constexpr int kHomeBytes = 3;  // ESC[H, from anywhere to the first cell
+constexpr int kUpBytes = 3;    // ESC[A
+constexpr int kAnywhere = -2;  // the source of an arrival from anywhere (a position)
 constexpr int kMaxRepeat = 255;
 constexpr int kRepeatBytes = 3;
 constexpr int kRowsPerRepeat = 5;  // 255 cells touch at most five rows
@@ -45,7 +50,7 @@ struct Rules {
   bool repeats;  // AVATAR ^Y may be used
   GlyphBytes glyphBytes;
   int clearToEnd() const { return mode == TerminalMode::Avatar ? 2 : 3; }
-  int stepBytes() const { return mode == TerminalMode::Avatar ? 2 : kUnreachable; }
+  int stepBytes() const { return mode == TerminalMode::Avatar ? 2 : kUnreachable; }  // ^V^C..^V^F
   // The cheapest operation that ends in this attribute, from any other.
   int setAttr(std::uint8_t attr) const {
     if (mode == TerminalMode::Avatar) return (attr & 0x80) ? 2 : 3;
@@ -187,6 +192,7 @@ class Paths {
     }
     if (c > 0) visit(i - 1, 1);  // BS
     visit(r * kScreenColumns + std::min(kScreenColumns - 1, (c / 8 + 1) * 8), 1);  // TAB
+    if (r > 0) visit(i - kScreenColumns, kUpBytes);
     const int step = rules_.stepBytes();
     if (step < kUnreachable) {
       if (r > 0) visit(i - kScreenColumns, step);
@@ -208,6 +214,7 @@ class Paths {
         // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
         if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({p, p});
       }
+    queue[kHomeBytes].push_back({0, kAnywhere});
     for (int d = 0; d < kUnreachable; ++d)
       for (std::size_t k = 0; k < queue[d].size(); ++k) {
         const auto [cell, source] = queue[d][k];
@@ -223,6 +230,7 @@ class Paths {
   void single(const std::vector<int>& starts, int first, std::array<int, kCells>& distance) const {
     std::array<std::vector<int>, kUnreachable> queue;
     queue[first] = starts;
+    queue[kHomeBytes].push_back(0);
     for (int d = 0; d < kUnreachable; ++d)
       for (std::size_t k = 0; k < queue[d].size(); ++k) {
         const int cell = queue[d][k];

@@ -30,9 +30,11 @@
 //     first to the second. A glyph target whose left neighbour (in reading order) is no glyph
 //     target cannot be reached by the print before it, so it costs at least the cheapest way
 //     there from just after some other glyph target: the shortest path over CR, LF, BS, TAB
-//     (1 byte each), AVATAR's single steps (2) and prints (a byte, none over a blank target,
-//     whose byte is B's), and never more than 3, since ESC[u (or ESC[H, or any position) lands
-//     anywhere for 3 bytes or more. The glyph target reached first comes from the cursor's start
+//     (1 byte each), AVATAR's single steps (2), ESC[A and ESC[H (3) and prints (a byte, none
+//     over a blank target, whose byte is B's), and never more than 4: a position lands anywhere
+//     for 4 bytes or more (ESC[5H, ESC[5;9H, ^V^H r c; only ESC[H, at the first cell, for 3), a
+//     relative move of more than one cell for 4 or more, and ESC[u (3) either lands a step off
+//     at least, or on the target itself, saved there by an ESC[s of its own (3 more). The glyph target reached first comes from the cursor's start
 //     instead (anywhere when it is not known). With AVATAR repeats a print may be one step of a
 //     repeat and so cost nothing here. Counted in the cells where they end up, scrolling makes
 //     no difference to these paths (a line feed in the last row moves the cursor down over the

@@ -38,9 +38,10 @@ TEST(ByteBound, TwoColumnsOfCrossesByLineFeedAndBackspace) {
   const ScreenModel after = afterAnsi(before, bytes);
   for (int r = 5; r <= 9; ++r) ASSERT_EQ(after.rowText(r), std::string(9, ' ') + "X" + std::string(49, ' ') + "X");
   const std::size_t bound = byteBound(before, after, TerminalMode::Ansi);
-  // Ten glyphs; each X below another reached from the one above in 2 bytes (BS LF), the top two
-  // in 3 (ESC[u could have been set up for them, nothing costs less).
-  EXPECT_EQ(bound, 10u + 8 * 2 + 2 * 3);
+  // Ten glyphs; each X below another reached from the one above in 2 bytes (BS LF); the top
+  // right one in 4 (a position: nothing costs less that far away), the top left one in 3 from
+  // the other (CR, TAB, a blank sent again).
+  EXPECT_EQ(bound, 10u + 8 * 2 + 4 + 3);
   EXPECT_LE(bound, bytes.size());
   // Shorter again: LF BS keeps to single bytes.
   std::string shorter = "\x1b[5;10HX";
