@@ -308,7 +308,17 @@ int blankTail(const PaintTarget& wanted, int row, Writer::Spot& colour) {
 
 // Sends the steps in the order given, runs of one cell side by side as one repeat.
 void Writer::emitSteps(const std::vector<Step>& steps, const PaintTarget& target) {
+  // The cells still to be sent later in this order: passed over on the way, they may take any
+  // glyph now.
+  std::vector<int> later(static_cast<std::size_t>(kScreenRows * kScreenColumns), 0);
+  for (const Step& step : steps)
+    if (!step.clearToEnd) ++later[static_cast<std::size_t>((step.spot.row - 1) * kScreenColumns + step.spot.column - 1)];
+  later_ = &later;
+  std::size_t done = 0;
   for (std::size_t i = 0; i < steps.size();) {
+    for (; done < i; ++done)
+      if (!steps[done].clearToEnd)
+        --later[static_cast<std::size_t>((steps[done].spot.row - 1) * kScreenColumns + steps[done].spot.column - 1)];
     const Spot& s = steps[i].spot;
     std::uint8_t attr = s.cell.attr;
     const int terminal = model_.terminalAttr();
@@ -339,6 +349,7 @@ void Writer::emitSteps(const std::vector<Step>& steps, const PaintTarget& target
     repeat(s.cell.ch, length);
     i = next;
   }
+  later_ = nullptr;
 }
 
 // A short way right along the row can be cheaper sent as the cells passed over, when each of
@@ -352,8 +363,14 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   for (int c = from; c < column; ++c) {
     unsigned char ch = model_.ch(row, c);
     if (blankGlyph(ch)) ch = ' ';
-    if (!(ch >= 0x20 && ch < 0x7F) && !(ch >= 0x80 && ch < 0xFF)) return;
-    if (!showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) return;
+    const bool resendable = (ch >= 0x20 && ch < 0x7F) || (ch >= 0x80 && ch < 0xFF);
+    const bool sentLater = later_ && (*later_)[static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1)] > 0;
+    // A cell sent later anyway may show anything meanwhile.
+    if (sentLater) {
+      if (!resendable) ch = ' ';
+    } else if (!resendable || !showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) {
+      return;
+    }
     glyphs.push_back(static_cast<char>(ch));
   }
   if (glyphs.size() >= cursorMove(model_, encoder_, row, column).size()) return;

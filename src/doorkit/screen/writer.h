@@ -106,6 +106,7 @@ class Writer {
   const Encoder& encoder_;
   std::string out_;
   bool readingOrder_ = false;
+  const std::vector<int>* later_ = nullptr;  // while steps go out: how often each cell comes later
 };
 
 }  // namespace od::kit
