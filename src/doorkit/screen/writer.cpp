@@ -256,6 +256,8 @@ constexpr int kMaxBridge = 8;
 
 // More colours than this are not tried in every order, only in a few likely ones.
 constexpr std::size_t kMaxPermutedColours = 4;
+// With more, the most used ones are tried in every order.
+constexpr std::size_t kMostUsedPermuted = 3;
 
 }  // namespace
 
@@ -519,6 +521,19 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
         // Bright and blinking colours last: turning them off costs a full reset in ANSI.
         std::stable_partition(sequence.begin(), sequence.end(), [](std::uint8_t a) { return !bright(a); });
         byColour(sequence);
+        // The most used colours in every order, the others after them (bright ones last).
+        std::vector<std::size_t> uses(256, 0);
+        for (const Step& st : base) ++uses[st.spot.cell.attr];
+        std::stable_sort(sequence.begin(), sequence.end(), [&](std::uint8_t a, std::uint8_t b) { return uses[a] > uses[b]; });
+        std::vector<std::uint8_t> first(sequence.begin(), sequence.begin() + kMostUsedPermuted);
+        std::vector<std::uint8_t> rest(sequence.begin() + kMostUsedPermuted, sequence.end());
+        std::stable_partition(rest.begin(), rest.end(), [](std::uint8_t a) { return !bright(a); });
+        std::sort(first.begin(), first.end());
+        do {
+          std::vector<std::uint8_t> order = first;
+          order.insert(order.end(), rest.begin(), rest.end());
+          byColour(order);
+        } while (std::next_permutation(first.begin(), first.end()));
       }
     }
   }
