@@ -29,6 +29,7 @@
 // come in as sources.
 #include "../tests/support/byte_bound.cpp"
 #include "../tests/support/door_harness.cpp"
+#include "../tests/support/player_bytes.h"
 #include "../tests/support/solver.cpp"
 
 int runDoor(const std::vector<std::string>& args);
@@ -158,12 +159,7 @@ Visit visit(bool avatar, bool bounds) {
   DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
   for (const char* library : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
     std::filesystem::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + library, door.path(library));
-  PlayerRecord other = emptyPlayerRecord();
-  setRecordString(other.handle, sizeof other.handle, "Solver");
-  setRecordString(other.userName, sizeof other.userName, "Sol Ver");
-  std::uint8_t record[kPlayerRecordSize];
-  encodePlayerRecord(other, record);
-  door.writeFile("PLAYER.DAT", std::string(reinterpret_cast<char*>(record), kPlayerRecordSize));
+  door.writeFile("PLAYER.DAT", onePlayerFile("Solver", "Sol Ver"));
   door.writeFile("ZAB_KS.CFG", "SystemName Bench BBS\nMaxGames -1\n");
   door.writeFile("DOOR32.SYS", drop(avatar));
   door.writeFile("1.MSG", waitingMessage());
