@@ -61,6 +61,7 @@ class ScriptedCaller : public od::kit::VirtualTerminal {
 
   std::vector<std::string> kinds;  // the kind of each key handed out, in order
   std::size_t next = 0;
+  double scriptSeconds = 0;  // the caller's own time (the solver finding the moves)
 
  private:
   // A look without waiting (a poll) only takes the keys when their screen is there already.
@@ -80,8 +81,13 @@ class ScriptedCaller : public od::kit::VirtualTerminal {
     }
     ++next;
     std::vector<std::pair<std::string, std::string>> chunks;
-    if (a.make) chunks = a.make();
-    else chunks.push_back({a.kind, a.keys});
+    if (a.make) {
+      const auto t0 = std::chrono::steady_clock::now();
+      chunks = a.make();
+      scriptSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+      chunks.push_back({a.kind, a.keys});
+    }
     for (const auto& [kind, keys] : chunks) {
       pushKeys(keys);
       for (std::size_t i = 0; i < keys.size(); ++i) kinds.push_back(kind);
@@ -136,7 +142,7 @@ struct Reply {
 struct Visit {
   std::vector<Reply> replies;
   std::size_t keys = 0;
-  double seconds = 0;  // CPU time of the door, the bounds' time taken out
+  double seconds = 0;  // CPU time of the door, the bounds' and the caller's own time taken out
   std::string failure;
 };
 
@@ -220,7 +226,7 @@ Visit visit(bool avatar, bool bounds) {
   door.run([&] { runDoor({"-N", "1", "-P", dir, "-D", dir}); });
   noteReply(key == 0 ? "start-up" : caller.kinds[key - 1]);
   boards.push_back(players::currentPlayer.board);
-  v.seconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC - boundSeconds;
+  v.seconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC - boundSeconds - caller.scriptSeconds;
   v.keys = key;
   v.failure = caller.failure;
   if (caller.next < caller.script.size() && v.failure.empty()) {
