@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/settings.h"
@@ -62,11 +63,22 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
   od::kit::ScreenModel last;
   std::size_t before = 0;
   bool counting = false;
+  std::size_t stepStart = 0;
+  // Each step's bytes beside its bound; a step under it is a fault of the bound.
+  auto step = [&] {
+    figures.floorCells += changedCells(last, od::kit::screen());
+    const std::size_t bound = byteBound(last, od::kit::screen(), od::kit::callerMode());
+    figures.boundBytes += static_cast<double>(bound);
+    if (watch.output().size() - stepStart < bound) {
+      std::fprintf(stderr, "FAULT: a step of %zu bytes came in under its bound of %zu\n", watch.output().size() - stepStart, bound);
+      std::exit(1);
+    }
+    stepStart = watch.output().size();
+    last = od::kit::screen();
+  };
   watch.beforeKey = [&] {
     if (!counting) return;
-    figures.floorCells += changedCells(last, od::kit::screen());
-    figures.boundBytes += byteBound(last, od::kit::screen(), od::kit::callerMode());
-    last = od::kit::screen();
+    step();
     ++figures.keys;
   };
   door.run([&] {
@@ -74,13 +86,12 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
     game::writeMoveLine('?');
     od::kit::flushFrame();
     last = od::kit::screen();
-    before = watch.output().size();
+    before = stepStart = watch.output().size();
     counting = true;
     game::playOneGame();
   });
   od::kit::flushFrame();
-  figures.floorCells += changedCells(last, od::kit::screen());
-  figures.boundBytes += byteBound(last, od::kit::screen(), od::kit::callerMode());
+  step();
   figures.bytes = static_cast<double>(watch.output().size() - before);
   return figures;
 }

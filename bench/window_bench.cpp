@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -57,6 +58,11 @@ std::vector<Step> measure(bool avatar, const std::string& keys, const std::vecto
     if (key >= 0 && key < static_cast<int>(names.size())) {
       steps.push_back(Step{names[key], static_cast<double>(watch.output().size() - sent),
                            static_cast<double>(byteBound(last, od::kit::screen(), mode))});
+      // A step under its bound is a fault of the bound.
+      if (steps.back().bytes < steps.back().bound) {
+        std::fprintf(stderr, "FAULT: %s came in under its bound\n", names[key].c_str());
+        std::exit(1);
+      }
     }
     last = od::kit::screen();
     sent = watch.output().size();
