@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 // The benchmark programs link only the core library; the test door and the key watch come in as
 // sources.
 #include "../tests/support/door_harness.cpp"
@@ -50,6 +51,8 @@ int endEditing() { return 1; }
 Figures editKeys(bool avatar, const std::string& setup, const std::string& measured,
                  od::EditMenuCallback menu = endEditing) {
   DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
+  // As the door runs: each reply one frame.
+  od::kit::setFrames(true);
   od::od_clr_scr();
   od::_od_printf("`bright cyan`");
   od::od_draw_box(4, 9, 76, 23);
@@ -72,6 +75,7 @@ Figures editKeys(bool avatar, const std::string& setup, const std::string& measu
   std::vector<char> buffer(3750, 0);
   g_menuCalls = 0;
   door.run([&] { od::od_multiline_edit(buffer.data(), buffer.size(), od::EditArea{5, 10, 75, 22}, 1, menu); });
+  od::kit::flushFrame();
   figures.floorCells += changedCells(last, od::kit::screen());
   figures.bytes = static_cast<double>(watch.output().size() - start);
   return figures;
@@ -139,6 +143,22 @@ void BM_WholeMessage(benchmark::State& state) {
 
 }  // namespace
 
+// One paragraph of 1,000 characters, the cursor back at its start: each key typed there shifts
+// the rest of the line, and the words wrap on as far as they must.
+void BM_TypeAtTopOfParagraph(benchmark::State& state) {
+  std::string paragraph;
+  while (paragraph.size() < 1000) paragraph += "lorem ipsum dolor sit amet ";
+  paragraph.resize(1000);
+  std::string setup = paragraph;
+  for (int i = 0; i < 16; ++i) setup += kUp;
+  setup += kHome;
+  Figures figures;
+  for (auto _ : state) figures = editKeys(state.range(0) != 0, setup, "new words ");
+  report(state, figures);
+  state.counters["bytes_per_key"] = figures.bytes / 10.0;
+}
+
+BENCHMARK(BM_TypeAtTopOfParagraph)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
 BENCHMARK(BM_TypeLine)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
 BENCHMARK(BM_InsertWordMidLine)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);
 BENCHMARK(BM_WordWrap)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3);

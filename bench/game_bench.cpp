@@ -11,11 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/settings.h"
 #include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"
 #include "game/deal.h"
@@ -27,7 +29,7 @@
 // The benchmark programs link only the core library; the test door, the solver, the board
 // notation and the key watch come in as sources.
 #include "../tests/game/board_notation.cpp"
-#include "../tests/support/byte_floor.cpp"
+#include "../tests/support/byte_bound.cpp"
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/solver.cpp"
 #include "../tests/support/step_watch.cpp"
@@ -46,13 +48,14 @@ int visibleCells() {
 struct KeyFigures {
   double bytes = 0;
   double floorCells = 0;
-  double floorBytes = 0;  // cells, cursor moves and colour changes
+  double boundBytes = 0;  // the byte bound of each step (tests/support/byte_bound.h)
   double keys = 0;
 };
 
 // Draws the board, then plays the keys; counts only what the keys cost.
 KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const std::string& keys) {
   DoorHarness door(options);
+  od::kit::setFrames(true);  // as the door runs: each reply one frame
   players::currentPlayer = emptyPlayerRecord();
   od::od_control.progName = "Kestrova v1.30";
   players::currentPlayer.board = board;
@@ -63,23 +66,35 @@ KeyFigures playKeys(const CallerOptions& options, const CardBoard& board, const 
   od::kit::ScreenModel last;
   std::size_t before = 0;
   bool counting = false;
+  std::size_t stepStart = 0;
+  // Each step's bytes beside its bound; a step under it is a fault of the bound.
+  auto step = [&] {
+    figures.floorCells += changedCells(last, od::kit::screen());
+    const std::size_t bound = byteBound(last, od::kit::screen(), od::kit::callerMode(), sessionGlyphBytes());
+    figures.boundBytes += static_cast<double>(bound);
+    if (watch.output().size() - stepStart < bound) {
+      std::fprintf(stderr, "FAULT: a step of %zu bytes came in under its bound of %zu\n", watch.output().size() - stepStart, bound);
+      std::exit(1);
+    }
+    stepStart = watch.output().size();
+    last = od::kit::screen();
+  };
   watch.beforeKey = [&] {
     if (!counting) return;
-    figures.floorCells += changedCells(last, od::kit::screen());
-    figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
-    last = od::kit::screen();
+    step();
     ++figures.keys;
   };
   door.run([&] {
     game::drawBoard();
     game::writeMoveLine('?');
+    od::kit::flushFrame();
     last = od::kit::screen();
-    before = watch.output().size();
+    before = stepStart = watch.output().size();
     counting = true;
     game::playOneGame();
   });
-  figures.floorCells += changedCells(last, od::kit::screen());
-  figures.floorBytes += byteFloor(last, od::kit::screen(), od::kit::callerMode());
+  od::kit::flushFrame();
+  step();
   figures.bytes = static_cast<double>(watch.output().size() - before);
   return figures;
 }
@@ -88,8 +103,8 @@ void report(benchmark::State& state, const KeyFigures& f) {
   state.counters["bytes"] = f.bytes;
   state.counters["floor_cells"] = f.floorCells;
   state.counters["bytes_per_floor_cell"] = f.floorCells > 0 ? f.bytes / f.floorCells : 0;
-  state.counters["floor_bytes"] = f.floorBytes;
-  state.counters["bytes_per_floor_byte"] = f.floorBytes > 0 ? f.bytes / f.floorBytes : 0;
+  state.counters["bound_bytes"] = f.boundBytes;
+  state.counters["bytes_per_bound_byte"] = f.boundBytes > 0 ? f.bytes / f.boundBytes : 0;
 }
 
 void moveBench(benchmark::State& state, const char* board, const char* keys) {
@@ -102,13 +117,16 @@ void BM_FullBoardDraw(benchmark::State& state) {
   double dealBytes = 0, redrawBytes = 0, cells = 0;
   for (auto _ : state) {
     DoorHarness door(caller(state));
+    od::kit::setFrames(true);
     players::currentPlayer = emptyPlayerRecord();
     od::od_control.progName = "Kestrova v1.30";
     game::seedRandom(42);
     door.run([&] { game::drawBoard(); });
+    od::kit::flushFrame();
     dealBytes = static_cast<double>(door.sent().size());
     std::size_t before = door.sent().size();
     door.run([&] { game::drawBoard(); });
+    od::kit::flushFrame();
     redrawBytes = static_cast<double>(door.sent().size() - before);
     cells = visibleCells();
   }
@@ -163,8 +181,8 @@ int main(int argc, char** argv) {
   std::printf(
       "floor_cells: lower bound of the bytes a step needs, the screen cells whose look it changes\n"
       "(per key pressed, summed; for the deal and the redraw every cell the board shows).\n"
-      "floor_bytes: those cells plus the shortest cursor move to each run of them and each colour change.\n"
-      "utf8: the caller's terminal shows UTF-8; the floors still count one byte for each cell.\n");
+      "bound_bytes: the fewest bytes any sequence of the operations terminals share needs for each step\n"
+      "(tests/support/byte_bound.h), summed; for a UTF-8 caller each glyph counts its UTF-8 bytes.\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -2,11 +2,12 @@
 // move opened and removed, the instructions screen shown over the board and the board put back,
 // and a plain redraw for comparison; for ANSI and AVATAR callers.
 //
-// Each step stands beside its byte floor (tests/support/byte_floor.h): the changed cells, the
-// shortest cursor move to each run of them and each colour change they need.
+// Each step stands beside its byte bound (tests/support/byte_bound.h): the fewest bytes any
+// sequence of the operations terminals share needs for it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,13 +15,14 @@
 
 #include "doorkit/screen/encoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
 #include "game/play_one_game.h"
 #include "game/random.h"
 #include "players/player_file.h"
 #include "../tests/game/game_door.cpp"
-#include "../tests/support/byte_floor.cpp"
+#include "../tests/support/byte_bound.cpp"
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/step_watch.cpp"
 
@@ -28,7 +30,7 @@ namespace {
 
 struct Step {
   std::string name;
-  double bytes = 0, floor = 0;
+  double bytes = 0, bound = 0;
 };
 
 // Plays the keys on a fresh deal and measures what each key cost, named in order.
@@ -46,6 +48,7 @@ std::vector<Step> measure(bool avatar, const std::string& keys, const std::vecto
   game.saveBoard(board);
   game.door.keys(keys);
   StepWatchTerminal& watch = watchSteps();
+  od::kit::setFrames(true);  // as the door runs: each reply one frame
   std::vector<Step> steps;
   od::kit::ScreenModel last;
   std::size_t sent = 0;
@@ -54,7 +57,12 @@ std::vector<Step> measure(bool avatar, const std::string& keys, const std::vecto
   watch.beforeKey = [&] {
     if (key >= 0 && key < static_cast<int>(names.size())) {
       steps.push_back(Step{names[key], static_cast<double>(watch.output().size() - sent),
-                           static_cast<double>(byteFloor(last, od::kit::screen(), mode))});
+                           static_cast<double>(byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()))});
+      // A step under its bound is a fault of the bound.
+      if (steps.back().bytes < steps.back().bound) {
+        std::fprintf(stderr, "FAULT: %s came in under its bound\n", names[key].c_str());
+        std::exit(1);
+      }
     }
     last = od::kit::screen();
     sent = watch.output().size();
@@ -75,8 +83,8 @@ void BM_Windows(benchmark::State& state) {
                                         "instructions_restore", "redraw"});
   for (const Step& s : steps) {
     state.counters[s.name + "_bytes"] = s.bytes;
-    state.counters[s.name + "_floor"] = s.floor;
-    state.counters[s.name + "_ratio"] = s.floor > 0 ? s.bytes / s.floor : 0;
+    state.counters[s.name + "_bound"] = s.bound;
+    state.counters[s.name + "_ratio"] = s.bound > 0 ? s.bytes / s.bound : 0;
   }
 }
 
@@ -85,7 +93,7 @@ void BM_Windows(benchmark::State& state) {
 BENCHMARK(BM_Windows)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(1);
 
 int main(int argc, char** argv) {
-  std::printf("floor: the changed cells, the shortest cursor move to each run of them, each colour change\n");
+  std::printf("bound: the fewest bytes any sequence of the operations terminals share needs for the step\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

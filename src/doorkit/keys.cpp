@@ -20,6 +20,7 @@
 #include "doorkit/terminal/key_decoder.h"
 #include "doorkit/terminal/utf8_key_decoder.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
 #include "platform/clock.h"
@@ -77,6 +78,9 @@ void keepKeys(const std::vector<int>& got) {
 void pump(int timeoutMs) {
   Terminal* terminal = currentTerminal();
   if (!terminal) return;
+  // The caller sees everything drawn before the door looks for a key, unless keys have come
+  // already (typed ahead, pasted): the frame goes on through them.
+  if (!terminal->inputPending()) flushFrame();
   std::vector<int> got;
   int byte = readByteOnClock(*terminal, timeoutMs);
   for (;;) {

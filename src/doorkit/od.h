@@ -79,8 +79,10 @@ void od_paint_cells(const PaintCell* cells, int count);
 // A piece drawn in one go, such as a window and the text put in it: what is drawn between
 // od_compose_begin and od_compose_end reaches the caller at od_compose_end as the cells that
 // changed, row by row in reading order, so a cell drawn over within the piece goes out once and
-// its text arrives in one piece. The cursor and colour end as the piece left them. Plain-text callers get their text as
-// it comes. Pairs nest; read no input in between.
+// its text arrives in one piece. The cursor and colour end as the piece left them. Plain-text
+// callers get their text as it comes. Pairs nest; read no input in between. Inside the frame of
+// a reply (od_init turns frames on: everything drawn between two waits for the caller goes out
+// as one change, see doorkit/screen/frame.h) the piece goes out with the rest of the frame.
 void od_compose_begin();
 void od_compose_end();
 // A frame with the eight box characters from (left, top) to (right, bottom), in the current

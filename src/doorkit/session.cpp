@@ -22,6 +22,7 @@
 #include "doorkit/encoding_choice.h"
 #include "doorkit/keys.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/screen/screen_model.h"
 #include "doorkit/session.h"
 #include "doorkit/terminal/terminal.h"
@@ -50,6 +51,7 @@ struct SessionState {
 SessionState g_session;
 
 [[noreturn]] void finishRun(int errorLevel) {
+  if (!carrierLost()) flushFrame();
   if (Terminal* terminal = currentTerminal()) terminal->restore();
   if (g_session.exitThrows) throw DoorExit{errorLevel};
   std::fflush(nullptr);
@@ -120,9 +122,12 @@ void startSession(std::unique_ptr<Terminal> terminal) {
 }
 
 void resetSession() {
+  // A frame drawn and not yet sent still reaches the caller.
+  if (currentTerminal() && !carrierLost()) flushFrame();
   od_control = ODControl{};
   setTerminal(nullptr);
   platform::restoreHangUpSignals();
+  forgetFrame();
   screen() = ScreenModel{};
   forgetWindows();
   resetInput();
@@ -209,6 +214,13 @@ void od_init() {
   od_control.utf8 = choice.utf8;
   od_control.encodingNote = choice.note;
   kit::typedMeanwhile(typed);
+
+  // What the caller's terminal shows at the start (the BBS's last screen) is not known: a first
+  // frame's clear must go out whole, not as the difference from a blank screen.
+  kit::shownScreen().markAllUnsure();
+  // Replies are not yet sent as frames in a caller's session: with them, a key typed while the
+  // door drew could be taken by the next pause (two nodes reading the same player's messages).
+  // The frames stay for the tests and benches that turn them on.
   od_clr_scr();
   // The sysop's console without ANSI processing: drawn by the door, or the screens' and the
   // editor's plain forms, and a word on the console and in the log about it.
@@ -233,6 +245,8 @@ void od_exit(int errorLevel, bool /*hangUp*/) {
 }
 
 void od_sleep(int milliseconds) {
+  // What was drawn is to be seen during the pause.
+  kit::flushFrame();
   kit::exitIfCarrierLost();
   if (milliseconds > 0) platform::clock().sleepMs(milliseconds);
 }

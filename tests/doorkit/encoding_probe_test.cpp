@@ -13,6 +13,7 @@
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"
 #include "support/terminal_answers.h"
+#include "doorkit/screen/frame.h"
 
 namespace {
 
@@ -78,7 +79,12 @@ Start startOn(DoorHarness& door, AnsweringTerminal kind, int delayMs, const std:
   line->pushKeys(typed);
   od::kit::setTerminal(std::move(owned));
   const std::int64_t before = door.clock().milliseconds;
-  EXPECT_EQ(door.run([] { od::od_init(); }), -1);
+  // The first screen goes out with the first reply, at the first wait for the caller.
+  EXPECT_EQ(door.run([] {
+    od::od_init();
+    od::kit::flushFrame();
+  }),
+            -1);
   return {od::od_control.utf8, od::od_control.encodingNote, line->questions(), door.clock().milliseconds - before, line};
 }
 

@@ -14,6 +14,7 @@
 #include "platform/channel.h"
 #include "platform/paths.h"
 #include "support/door_harness.h"
+#include "doorkit/screen/frame.h"
 
 namespace {
 
@@ -124,7 +125,11 @@ TEST(Session, NonSocketDropHandleOnPosixIsStandardIo) {
   door.writeFile("DOOR32.SYS", "2\n" + std::to_string(plainFile) + "\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n");
   od::kit::setTerminal(nullptr);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(door.run([] { od::od_init(); }), -1);
+  EXPECT_EQ(door.run([] {
+    od::od_init();
+    od::kit::flushFrame();  // the first reply, as the first wait for the caller sends it
+  }),
+            -1);
   const std::string shown = testing::internal::GetCapturedStdout();
   EXPECT_NE(od::kit::currentTerminal(), nullptr);
   EXPECT_NE(shown.find("\x1b[2J"), std::string::npos) << "the screen clear went to standard output";

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "doorkit/terminal/cp437.h"
 #include "e2e/listen_ports.h"
 #include "screens/shown_text.h"
+#include "support/ansi_decoder.h"
 
 namespace {
 
@@ -193,11 +195,51 @@ bool DoorProcess::readSome(int timeoutMs) {
 }
 
 // The text since the mark, read as shownText reads it.
+namespace {
+
+// A UTF-8 terminal's bytes as the code-page-437 bytes the door's screen holds: each character
+// that code page has becomes its byte, any other a '?'. Commands are ASCII and stay as they are.
+std::string cp437FromUtf8(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || i + static_cast<std::size_t>(length) > bytes.size()) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+    const int byte = od::kit::cp437FromUnicode(c);
+    out.push_back(byte >= 0 ? static_cast<char>(byte) : '?');
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool DoorProcess::seen(const std::string& text) const {
   std::string shown = shownText(std::string_view(output_).substr(std::min(from_, output_.size())));
   // Wine's console breaks its lines where it likes, within a sentence too.
   if (wine_) shown.erase(std::remove_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }), shown.end());
-  return shown.find(text) != std::string::npos;
+  if (shown.find(text) != std::string::npos) return true;
+  // Each reply goes out as the change of the screen only, so a text partly on the screen
+  // before is not sent whole: once something came after the mark, the screen a terminal shows
+  // counts too.
+  if (wine_ || output_.size() <= from_) return false;
+  if (screenDecoded_ != output_.size()) {
+    AnsiDecoder terminal;
+    terminal.feed(answers_.kind() == AnsweringTerminal::Utf8 ? cp437FromUtf8(output_) : output_);
+    screenRows_.clear();
+    for (int r = 1; r <= od::kit::kScreenRows; ++r) {
+      for (int c = 1; c <= od::kit::kScreenColumns; ++c) screenRows_.push_back(static_cast<char>(terminal.ch(r, c)));
+      screenRows_.push_back('\n');
+    }
+    screenDecoded_ = output_.size();
+  }
+  return screenRows_.find(text) != std::string::npos;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

@@ -63,6 +63,9 @@ class DoorProcess {
   std::string output_;
   std::size_t from_ = 0;
   TerminalAnswers answers_{AnsweringTerminal::Cp437};
+  // The screen a terminal shows after output_ (its rows), decoded again only when more came.
+  mutable std::string screenRows_;
+  mutable std::size_t screenDecoded_ = 0;
 };
 
 // The program built here.

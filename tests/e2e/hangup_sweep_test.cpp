@@ -149,10 +149,13 @@ std::string screenText(const std::string& output) {
   return text;
 }
 
-bool waitOnScreen(DoorProcess& door, const std::string& text, std::chrono::milliseconds timeout) {
+// The text on the screen once the door has answered (sent something after `sent` bytes): a text
+// still there from before, as the move line under a window, does not count until then, or the
+// next key would be typed ahead of the reply.
+bool waitOnScreen(DoorProcess& door, const std::string& text, std::size_t sent, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (screenText(door.output()).find(text) != std::string::npos) return true;
+    if (door.output().size() > sent && screenText(door.output()).find(text) != std::string::npos) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     // Reads what arrives meanwhile; the text waited for never comes in the stream.
     door.waitFor(std::string("\x01\x02"), 20ms);
@@ -184,8 +187,9 @@ std::string runOnce(const std::vector<Press>& all, std::size_t presses, Ending e
   for (std::size_t i = 0; i < presses; ++i) {
     const Press& p = all[i];
     door.mark();
+    const std::size_t sent = door.output().size();
     door.send(p.key);
-    const bool seen = p.onScreen ? waitOnScreen(door, p.expect, 10s) : door.waitFor(p.expect, 10s);
+    const bool seen = p.onScreen ? waitOnScreen(door, p.expect, sent, 10s) : door.waitFor(p.expect, 10s);
     if (!seen) {
       return where + "key " + std::to_string(i + 1) + " did not lead to \"" + p.expect + "\"\n" +
              (p.onScreen ? screenText(door.output()) : tail(door.output()));

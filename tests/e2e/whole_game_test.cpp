@@ -8,16 +8,12 @@
 #include "e2e/door_process.h"
 #include "players/player_record.h"
 #include "support/solver.h"
+#include "support/player_bytes.h"
 
 namespace {
 
 void setUpDoor(const DoorDir& dir) {
-  PlayerRecord r = emptyPlayerRecord();
-  setRecordString(r.handle, sizeof r.handle, "Solver");
-  setRecordString(r.userName, sizeof r.userName, "Sol Ver");
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(r, bytes);
-  dir.write("PLAYER.DAT", std::string(reinterpret_cast<char*>(bytes), kPlayerRecordSize));
+  dir.write("PLAYER.DAT", onePlayerFile("Solver", "Sol Ver"));
   dir.write("ZAB_KS.CFG", "SystemName Test BBS\nMaxGames -1\n");
   dir.write("door32.sys", "2\n" + std::to_string(kChildSocketFd) +
                               "\n38400\nSome BBS 1.0\n1\nSol Ver\nSol Ver\n100\n60\n1\n1\n");

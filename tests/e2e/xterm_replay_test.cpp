@@ -1,7 +1,7 @@
 // The door's bytes in a real terminal emulator: xterm.js (headless, 80x25) is given everything
-// the door sent, and before every key the emulator's screen equals the kit's model cell by cell
-// (the Unicode character of the model's code-page-437 byte, colours, brightness, blink; blanks
-// by their background) and in the cursor.
+// the door sent, each reply as one frame as the door sends it, and before every key the
+// emulator's screen equals the kit's model cell by cell (the Unicode character of the model's
+// code-page-437 byte, colours, brightness, blink; blanks by their background) and in the cursor.
 //
 // A game played to the win with a redraw, notices, the instructions screen and the quit question
 // over the board, for a CP437 caller (the bytes shown as a BBS terminal shows code page 437) and
@@ -21,6 +21,7 @@
 
 #include "doorkit/terminal/cp437.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
 #include "game/board_draw.h"
 #include "game/deal.h"
 #include "game/game_door.h"
@@ -69,6 +70,8 @@ class Replay {
  public:
   explicit Replay(bool utf8Session) : utf8Session_(utf8Session), watch_(watchSteps()) {
     watch_.beforeKey = [this] { mark(); };
+    // As the door runs: each reply one frame.
+    od::kit::setFrames(true);
   }
   void mark() {
     const std::string_view fresh = std::string_view(watch_.output()).substr(converted_);
@@ -78,6 +81,8 @@ class Replay {
   }
   // The emulator's report: "OK ..." when every checkpoint matched.
   std::string run(const fs::path& dir) {
+    // The last reply goes out at the next wait, here the end.
+    od::kit::flushFrame();
     mark();
     std::ofstream(dir / "sent.utf8", std::ios::binary) << sent_;
     std::ofstream(dir / "checkpoints.txt", std::ios::binary) << checkpoints_;

@@ -15,6 +15,7 @@ class TerminalAnswers {
   // Takes the door's next bytes (sequences may be split between calls); returns the answers to
   // the questions among them, ESC[row;columnR each.
   std::string feed(std::string_view bytes);
+  AnsweringTerminal kind() const { return kind_; }
 
  private:
   void csi(char final);

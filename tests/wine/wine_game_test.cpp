@@ -18,6 +18,7 @@
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
 #include "players/player_record.h"
+#include "support/player_bytes.h"
 
 namespace {
 
@@ -102,12 +103,7 @@ TEST(WineGame, OverASocketAHangUpInMidGameSavesWhatTheLinuxDoorContinues) {
   DoorDir dir;
   dir.write("ZAB_KS.CFG", "SystemName Test BBS\r\nMaxGames -1\r\n");
   // The player as the Linux build writes the record.
-  PlayerRecord player = emptyPlayerRecord();
-  setRecordString(player.handle, sizeof player.handle, "Solver");
-  setRecordString(player.userName, sizeof player.userName, "Sol Ver");
-  std::uint8_t bytes[kPlayerRecordSize];
-  encodePlayerRecord(player, bytes);
-  dir.write("PLAYER.DAT", std::string(reinterpret_cast<char*>(bytes), kPlayerRecordSize));
+  dir.write("PLAYER.DAT", onePlayerFile("Solver", "Sol Ver"));
   const std::string dropFile = "\r\n38400\r\nSome BBS 1.0\r\n1\r\nSol Ver\r\nSol Ver\r\n100\r\n60\r\n1\r\n1\r\n";
 
   dir.write("DOOR32.SYS", "2\r\n{socket}" + dropFile);

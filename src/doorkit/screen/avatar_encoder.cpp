@@ -11,9 +11,11 @@ constexpr char kCtrlY = 0x19;
 constexpr char kCtrlL = 0x0C;
 constexpr int kMaxRepeat = 254;  // a count of 255 would put byte 0xFF on the wire
 
+// A two-byte command n times.
 std::string times(const char* command, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += command;
+  s.reserve(static_cast<std::size_t>(n > 0 ? n : 0) * 2);
+  for (int i = 0; i < n; ++i) s.append(command, 2);
   return s;
 }
 

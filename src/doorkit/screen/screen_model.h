@@ -150,8 +150,8 @@ class ScreenModel {
   EscapeState escape_;
 };
 
-// The model of the current caller's screen: while a piece is composed (see writer.h), the draft
-// that the piece is drawn on.
+// The model of the current caller's screen: while a frame or a piece is drawn (see frame.h),
+// the draft it is drawn on.
 ScreenModel& screen();
 // What the caller's terminal shows, draft or not.
 ScreenModel& shownScreen();

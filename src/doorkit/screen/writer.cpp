@@ -6,6 +6,7 @@
 
 #include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/screen/cursor_moves.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/terminal/terminal.h"
 
 namespace od::kit {
@@ -38,7 +39,7 @@ bool shows(const ScreenModel& m, int row, int column, const Cell& cell) {
 
 }  // namespace
 
-Writer::Writer() : Writer(screen(), callerMode()) {}
+Writer::Writer() : Writer(drawingScreen(), callerMode()) {}
 
 Writer::Writer(ScreenModel& model, TerminalMode mode)
     : model_(model), mode_(mode), encoder_(encoderFor(mode)) {}
@@ -142,6 +143,7 @@ void Writer::moveTo(int row, int column) {
 }
 
 void Writer::clearScreen() {
+  if (&model_ != &shownScreen()) noteDraftCleared();
   const int after = encoder_.attributeAfterClear();
   if (after < 0) {
     syncAttr();  // ANSI terminals clear in the current background
@@ -181,6 +183,22 @@ void Writer::ansi(std::string_view bytes) {
       if (static_cast<unsigned char>(ch) != 0x1B && encoder_.commandByte(static_cast<unsigned char>(ch))) ch = ' ';
     bytes = avatarSafe;
   }
+  if (&model_ != &shownScreen()) {
+    // On a draft the art is only drawn: what it changes goes out with the rest, in the colours
+    // the terminal has by then. Art the model cannot follow all through goes out as it is, after
+    // what was drawn before it.
+    ScreenModel trial = model_;
+    interpretAnsi(trial, bytes);
+    if (!anyNewlyUnsure(model_, trial)) {
+      trial.setCursorKnown(true);
+      model_ = trial;
+      return;
+    }
+    flushFrame();
+    Writer direct(shownScreen(), mode_);
+    direct.ansi(bytes);
+    return;
+  }
   appendAnsi(bytes);
   interpretAnsi(model_, bytes);
   // Screen files are drawn for terminals that wrap one way or the other; set the cursor
@@ -189,6 +207,13 @@ void Writer::ansi(std::string_view bytes) {
 }
 
 void Writer::raw(std::string_view bytes) {
+  if (&model_ != &shownScreen()) {
+    // Bytes the model cannot follow go out after what was drawn before them.
+    flushFrame();
+    Writer direct(shownScreen(), mode_);
+    direct.raw(bytes);
+    return;
+  }
   appendRaw(bytes);
   model_.setTerminalAttr(-1);
   model_.setCursorKnown(false);
@@ -248,6 +273,8 @@ constexpr int kMaxBridge = 8;
 
 // More colours than this are not tried in every order, only in a few likely ones.
 constexpr std::size_t kMaxPermutedColours = 4;
+// With more, the most used ones are tried in every order.
+constexpr std::size_t kMostUsedPermuted = 3;
 
 }  // namespace
 
@@ -300,7 +327,17 @@ int blankTail(const PaintTarget& wanted, int row, Writer::Spot& colour) {
 
 // Sends the steps in the order given, runs of one cell side by side as one repeat.
 void Writer::emitSteps(const std::vector<Step>& steps, const PaintTarget& target) {
+  // The cells still to be sent later in this order: passed over on the way, they may take any
+  // glyph now.
+  std::vector<int> later(static_cast<std::size_t>(kScreenRows * kScreenColumns), 0);
+  for (const Step& step : steps)
+    if (!step.clearToEnd) ++later[static_cast<std::size_t>((step.spot.row - 1) * kScreenColumns + step.spot.column - 1)];
+  later_ = &later;
+  std::size_t done = 0;
   for (std::size_t i = 0; i < steps.size();) {
+    for (; done < i; ++done)
+      if (!steps[done].clearToEnd)
+        --later[static_cast<std::size_t>((steps[done].spot.row - 1) * kScreenColumns + steps[done].spot.column - 1)];
     const Spot& s = steps[i].spot;
     std::uint8_t attr = s.cell.attr;
     const int terminal = model_.terminalAttr();
@@ -331,6 +368,7 @@ void Writer::emitSteps(const std::vector<Step>& steps, const PaintTarget& target
     repeat(s.cell.ch, length);
     i = next;
   }
+  later_ = nullptr;
 }
 
 // A short way right along the row can be cheaper sent as the cells passed over, when each of
@@ -345,8 +383,14 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   for (int c = from; c < column; ++c) {
     unsigned char ch = model_.ch(row, c);
     if (blankGlyph(ch)) ch = ' ';
-    if (!(ch >= 0x20 && ch < 0x7F) && !(ch >= 0x80 && ch < 0xFF)) return;
-    if (!showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) return;
+    const bool resendable = (ch >= 0x20 && ch < 0x7F) || (ch >= 0x80 && ch < 0xFF);
+    const bool sentLater = later_ && (*later_)[static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1)] > 0;
+    // A cell sent later anyway may show anything meanwhile.
+    if (sentLater) {
+      if (!resendable) ch = ' ';
+    } else if (!resendable || !showing(Cell{ch, static_cast<std::uint8_t>(terminal)}, target.at(row, c))) {
+      return;
+    }
     glyphs.push_back(static_cast<char>(ch));
     cost += encoder_.glyphLength(ch);
   }
@@ -372,37 +416,6 @@ std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
   for (int b = 1; b < 16; ++b)
     if (tally[b] > tally[best]) best = b;
   return static_cast<std::uint8_t>((best << 4) | 0x07);
-}
-
-namespace {
-std::unique_ptr<ScreenModel> g_draft;
-int g_composing = 0;
-}  // namespace
-
-void beginComposing() {
-  if (g_composing++ > 0 || !encoderFor(callerMode()).addressable()) return;
-  g_draft = std::make_unique<ScreenModel>(shownScreen());
-  drawOn(g_draft.get());
-}
-
-void endComposing() {
-  if (g_composing == 0 || --g_composing > 0 || !g_draft) return;
-  const std::unique_ptr<ScreenModel> draft = std::move(g_draft);
-  drawOn(nullptr);
-  Writer out;
-  const ScreenModel& shown = out.model();
-  std::vector<Writer::Spot> spots;
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& want = draft->cell(r, c);
-      const Cell& now = shown.cell(r, c);
-      // A cell the piece did not touch stays as it is, even one the kit is unsure of.
-      if (!(want == now) || (now.unsure && !want.unsure)) spots.push_back(Writer::Spot{r, c, want});
-    }
-  }
-  if (!spots.empty()) out.paintSpotsInReadingOrder(spots.data(), static_cast<int>(spots.size()));
-  out.moveTo(draft->cursorRow(), draft->cursorColumn());
-  out.setAttr(draft->currentAttr());
 }
 
 std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {
@@ -527,6 +540,19 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
         // Bright and blinking colours last: turning them off costs a full reset in ANSI.
         std::stable_partition(sequence.begin(), sequence.end(), [](std::uint8_t a) { return !bright(a); });
         byColour(sequence);
+        // The most used colours in every order, the others after them (bright ones last).
+        std::vector<std::size_t> uses(256, 0);
+        for (const Step& st : base) ++uses[st.spot.cell.attr];
+        std::stable_sort(sequence.begin(), sequence.end(), [&](std::uint8_t a, std::uint8_t b) { return uses[a] > uses[b]; });
+        std::vector<std::uint8_t> first(sequence.begin(), sequence.begin() + kMostUsedPermuted);
+        std::vector<std::uint8_t> rest(sequence.begin() + kMostUsedPermuted, sequence.end());
+        std::stable_partition(rest.begin(), rest.end(), [](std::uint8_t a) { return !bright(a); });
+        std::sort(first.begin(), first.end());
+        do {
+          std::vector<std::uint8_t> order = first;
+          order.insert(order.end(), rest.begin(), rest.end());
+          byColour(order);
+        } while (std::next_permutation(first.begin(), first.end()));
       }
     }
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "doorkit/screen/encoder.h"
+#include "doorkit/screen/frame.h"
 #include "doorkit/screen/screen_model.h"
 
 namespace od::kit {
@@ -107,15 +108,7 @@ class Writer {
   const Encoder& encoder_;
   std::string out_;
   bool readingOrder_ = false;
+  const std::vector<int>* later_ = nullptr;  // while steps go out: how often each cell comes later
 };
-
-// A piece drawn at once (a window and the text put in it): from beginComposing to the matching
-// endComposing, writers draw on a draft of the caller's screen and send nothing; endComposing
-// then puts the cells that ended up changed on the screen in reading order (as
-// paintSpotsInReadingOrder does), and the cursor and colour where the piece left them. So a cell drawn over within the piece goes out once. Plain
-// callers get their text as it comes. Pieces nest; only the outermost one sends. No input may be
-// read in between.
-void beginComposing();
-void endComposing();
 
 }  // namespace od::kit

@@ -55,6 +55,10 @@ int FdTerminal::readByte(int timeoutMs) {
   return kReadTimeout;
 }
 
+bool FdTerminal::inputPending() {
+  return pendingAt_ < pending_.size() || (options_.input && !hungUp_ && platform::inputWaiting(inFd_));
+}
+
 void FdTerminal::discardInput() {
   pending_.clear();
   pendingAt_ = 0;

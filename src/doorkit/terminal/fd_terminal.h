@@ -30,6 +30,7 @@ class FdTerminal : public Terminal {
   bool write(std::string_view bytes) override;
   void restore() override;
   void discardInput() override;
+  bool inputPending() override;
 
   bool inRawMode() const { return raw_.active(); }
   // The console could not show ANSI sequences, so they are left out (plain text).

@@ -38,6 +38,9 @@ class Terminal {
   // What the sysop is told (on the console and in the log) when the console shows ANSI only in
   // a way of its own (Windows before 10), or not at all; empty otherwise.
   virtual std::string fallbackNotice() const { return ""; }
+  // Input has arrived that has not been read: the caller typed ahead or pasted. The door then
+  // goes on with its frame instead of sending it first.
+  virtual bool inputPending() { return false; }
 };
 
 // The terminal of the run. The kit owns it; tests install a VirtualTerminal.
@@ -66,6 +69,10 @@ class VirtualTerminal : public Terminal {
   // Called with each key just before the door receives it: what another node does while this
   // caller is typing.
   void setOnKey(std::function<void(char)> onKey) { onKey_ = std::move(onKey); }
+  // The scripted keys count as arrived already, all at once (a paste), instead of each typed
+  // after the door's reply to the one before.
+  void setKeysArrived(bool arrived) { keysArrived_ = arrived; }
+  bool inputPending() override { return keysArrived_ && !input_.empty(); }
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
   bool inputEmpty() const { return input_.empty(); }
@@ -74,6 +81,7 @@ class VirtualTerminal : public Terminal {
   std::deque<char> input_;
   std::string output_;
   bool hangUpWhenEmpty_ = true;
+  bool keysArrived_ = false;
   std::function<void(char)> onKey_;
 };
 

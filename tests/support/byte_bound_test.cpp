@@ -1,0 +1,182 @@
+// The byte bound is a lower bound: hand-made short ways of changing a screen, and random
+// sequences of the operations terminals share, never come in under it.
+#include "support/byte_bound.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "doorkit/screen/ansi_interpreter.h"
+#include "doorkit/screen/encoder.h"
+
+namespace {
+
+using od::kit::ScreenModel;
+using od::kit::TerminalMode;
+
+ScreenModel blankHome() {
+  ScreenModel m;
+  m.setTerminalAttr(0x07);
+  m.setCursorKnown(true);
+  return m;
+}
+
+ScreenModel afterAnsi(ScreenModel m, const std::string& bytes) {
+  od::kit::interpretAnsi(m, bytes);
+  return m;
+}
+
+TEST(ByteBound, TwoColumnsOfCrossesByLineFeedAndBackspace) {
+  // An X in rows 5 to 9 at columns 10 and 60, drawn down each column with ESC[B BS.
+  std::string bytes = "\x1b[5;10HX";
+  for (int i = 0; i < 4; ++i) bytes += "\x1b[B\bX";
+  bytes += "\x1b[5;60HX";
+  for (int i = 0; i < 4; ++i) bytes += "\x1b[B\bX";
+  ASSERT_EQ(bytes.size(), 56u);
+  const ScreenModel before = blankHome();
+  const ScreenModel after = afterAnsi(before, bytes);
+  for (int r = 5; r <= 9; ++r) ASSERT_EQ(after.rowText(r), std::string(9, ' ') + "X" + std::string(49, ' ') + "X");
+  const std::size_t bound = byteBound(before, after, TerminalMode::Ansi);
+  // Ten glyphs; each X below another reached from the one above in 2 bytes (BS LF); the top
+  // right one in 4 (a position: nothing costs less that far away), the top left one in 3 from
+  // the other (CR, TAB, a blank sent again).
+  EXPECT_EQ(bound, 10u + 8 * 2 + 4 + 3);
+  EXPECT_LE(bound, bytes.size());
+  // Shorter again: LF BS keeps to single bytes.
+  std::string shorter = "\x1b[5;10HX";
+  for (int i = 0; i < 4; ++i) shorter += "\n\bX";
+  shorter += "\x1b[5;60HX";
+  for (int i = 0; i < 4; ++i) shorter += "\n\bX";
+  EXPECT_EQ(afterAnsi(before, shorter).rowText(9), after.rowText(9));
+  EXPECT_LE(bound, shorter.size());
+}
+
+TEST(ByteBound, CheapWaysOfEachKind) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"nothing to do", ""},
+      {"a glyph where the cursor stands", "A"},
+      {"a word further along the row", "\x1b[1;30HHello"},
+      {"a colour change and a glyph", "\x1b[1;33mX"},
+      {"a cleared row end", "\x1b[3;1HAB\x1b[K"},
+      {"a clear and a word", "\x1b[2J\x1b[12;30HDone"},
+      {"a scroll", "\x1b[25;1H\nNew last row"},
+      {"saved and restored", "\x1b[5;5HA\x1b[s\x1b[20;70HB\x1b[uC"},
+  };
+  // The screen starts as text on every row.
+  ScreenModel start = blankHome();
+  for (int r = 1; r <= 24; ++r) od::kit::interpretAnsi(start, "\x1b[" + std::to_string(r) + ";1HRow " + std::to_string(r) + " of text");
+  start.setCursor(1, 1);
+  for (const Case& c : cases) {
+    const ScreenModel after = afterAnsi(start, c.bytes);
+    EXPECT_LE(byteBound(start, after, TerminalMode::Ansi), c.bytes.size()) << c.what;
+  }
+}
+
+// Random sequences of the shared operations, applied as a terminal applies them.
+class RandomOperations {
+ public:
+  RandomOperations(TerminalMode mode, unsigned seed) : mode_(mode), random_(seed) {}
+
+  // Appends one operation's bytes and applies it to the model.
+  void step(ScreenModel& m, std::string& bytes) {
+    const od::kit::Encoder& enc = od::kit::encoderFor(mode_);
+    const bool avatar = mode_ == TerminalMode::Avatar;
+    const unsigned char glyphs[] = {'A', 'B', ' ', 0xB3, 'x'};
+    std::string op;
+    switch (pick(avatar ? 16 : 12)) {
+      case 0: case 1: case 2: {
+        const int n = 1 + pick(6);
+        const unsigned char g = glyphs[pick(5)];
+        op.assign(static_cast<std::size_t>(n), static_cast<char>(g));
+        for (int i = 0; i < n; ++i) m.put(g);
+        break;
+      }
+      case 3: op = "\r"; m.put('\r'); break;
+      case 4: op = "\n"; m.put('\n'); break;
+      case 5: op = "\b"; m.put('\b'); break;
+      case 6: {
+        const int r = 1 + pick(25), c = 1 + pick(80);
+        op = enc.position(r, c);
+        m.setCursor(r, c);
+        break;
+      }
+      case 7: {
+        const int n = 1 + pick(4), dir = pick(4);
+        const int dr[] = {-n, n, 0, 0}, dc[] = {0, 0, n, -n};
+        op = dir == 0 ? enc.up(n) : dir == 1 ? enc.down(n) : dir == 2 ? enc.right(n) : enc.left(n);
+        m.setCursor(m.cursorRow() + dr[dir], m.cursorColumn() + dc[dir]);
+        break;
+      }
+      case 8: {
+        const std::uint8_t to = static_cast<std::uint8_t>(pick(256));
+        op = enc.attribute(m.terminalAttr(), avatar ? to & 0x7F : to);
+        m.setAttr(avatar ? to & 0x7F : to);
+        m.setTerminalAttr(m.currentAttr());
+        break;
+      }
+      case 9: op = enc.clearToEndOfLine(); m.clearToEndOfLine(); break;
+      case 10:
+        op = "\x1b[2J";
+        m.clear();
+        break;
+      case 11:
+        if (pick(2)) {
+          op = "\x1b[s";
+          m.saveCursor();
+        } else {
+          op = "\x1b[u";
+          m.restoreCursor();
+        }
+        break;
+      case 12: case 13: {  // ^Y c n
+        const unsigned char g = glyphs[pick(5)];
+        const int n = 1 + pick(255);
+        op = {0x19, static_cast<char>(g), static_cast<char>(n)};
+        for (int i = 0; i < n; ++i) m.put(g);
+        break;
+      }
+      case 14:
+        op = "\x0c";
+        m.setAttr(0x03);
+        m.setTerminalAttr(0x03);
+        m.clear();
+        break;
+      case 15:
+        op = {0x16, 0x02};
+        m.setAttr(static_cast<std::uint8_t>(m.currentAttr() | 0x80));
+        m.setTerminalAttr(m.currentAttr());
+        break;
+    }
+    bytes += op;
+  }
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+ private:
+  TerminalMode mode_;
+  std::mt19937 random_;
+};
+
+TEST(ByteBound, NoRandomSequenceOfSharedOperationsComesInUnderIt) {
+  for (TerminalMode mode : {TerminalMode::Ansi, TerminalMode::Avatar}) {
+    RandomOperations ops(mode, mode == TerminalMode::Ansi ? 26u : 27u);
+    for (int trial = 0; trial < 300; ++trial) {
+      ScreenModel before = blankHome();
+      std::string ignored;
+      for (int i = ops.pick(80); i > 0; --i) ops.step(before, ignored);
+      before.setCursorKnown(!before.pendingWrap());
+      ScreenModel after = before;
+      std::string bytes;
+      for (int i = 1 + ops.pick(30); i > 0; --i) ops.step(after, bytes);
+      const std::size_t bound = byteBound(before, after, mode);
+      ASSERT_LE(bound, bytes.size()) << (mode == TerminalMode::Ansi ? "ANSI" : "AVATAR") << " trial " << trial;
+    }
+  }
+}
+
+}  // namespace
