@@ -166,7 +166,7 @@ Visit visit(bool avatar, bool bounds) {
   for (const char* library : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
     std::filesystem::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + library, door.path(library));
   door.writeFile("PLAYER.DAT", onePlayerFile("Solver", "Sol Ver"));
-  door.writeFile("ZAB_KS.CFG", "SystemName Bench BBS\nMaxGames -1\n");
+  door.writeFile("ZAB_KS.CFG", "SystemName Bench BBS\nMaxGames -1\nEncoding CP437\n");
   door.writeFile("DOOR32.SYS", drop(avatar));
   door.writeFile("1.MSG", waitingMessage());
 
