@@ -229,7 +229,11 @@ bool DoorProcess::seen(const std::string& text) const {
   // before is not sent whole: once something came after the mark, the screen a terminal shows
   // counts too.
   if (wine_ || output_.size() <= from_) return false;
-  if (screenDecoded_ != output_.size()) {
+  return screen().find(text) != std::string::npos;
+}
+
+const std::string& DoorProcess::screen() const {
+  if (screenDecoded_ != output_.size() || screenRows_.empty()) {
     AnsiDecoder terminal;
     terminal.feed(answers_.kind() == AnsweringTerminal::Utf8 ? cp437FromUtf8(output_) : output_);
     screenRows_.clear();
@@ -239,7 +243,7 @@ bool DoorProcess::seen(const std::string& text) const {
     }
     screenDecoded_ = output_.size();
   }
-  return screenRows_.find(text) != std::string::npos;
+  return screenRows_;
 }
 
 bool DoorProcess::waitFor(const std::string& text, std::chrono::milliseconds timeout) {

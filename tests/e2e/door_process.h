@@ -45,6 +45,9 @@ class DoorProcess {
   int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   const std::string& output() const { return output_; }
+  // The screen a terminal shows after all the output so far: its 25 rows of 80 characters, each
+  // ended by a line feed.
+  const std::string& screen() const;
   // Output after the last mark(); waitFor searches there.
   void mark() { from_ = output_.size(); }
   int socketNumber() const { return childFd_; }

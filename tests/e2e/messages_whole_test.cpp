@@ -67,15 +67,24 @@ std::vector<std::string> bodiesIn(const std::string& file) {
 }
 
 // With a message on the screen: declines to answer it and every one after, up to the main menu.
-bool readOnToTheMenu(DoorProcess& door) {
+// Answers each message's pause and reply question until the main menu; the screen of every
+// message shown on the way (after the one on the screen now) goes into shown.
+bool readOnToTheMenu(DoorProcess& door, std::vector<std::string>* shown = nullptr) {
   for (;;) {
     if (!step(door, " ", "reply to this message")) return false;
     const std::size_t from = door.output().size();
     door.send("N");
-    const int next = waitForAny(door, from, {"Which: ", "Press any key"});
+    const int next = waitForScreen(door, from, {"Which: ", "Press any key"}, "reply to this message");
     if (next < 0) return false;
     if (next == 0) return true;
+    if (shown) shown->push_back(door.screen());
   }
+}
+
+// The screens that show text.
+std::size_t screensWith(const std::vector<std::string>& screens, const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(screens.begin(), screens.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; }));
 }
 
 }  // namespace
@@ -102,15 +111,14 @@ TEST_F(MessagesWhole, TheSamePlayerReadingOnTwoNodesLosesNoMessage) {
   node3->hangUp();
   EXPECT_EQ(node3->wait(), 0);
 
-  const std::size_t from = node5->output().size();
-  ASSERT_TRUE(readOnToTheMenu(*node5)) << node5->output();
+  std::vector<std::string> shown;
+  ASSERT_TRUE(readOnToTheMenu(*node5, &shown)) << node5->output();
   ASSERT_TRUE(step(*node5, "L", "Press any key"));
   ASSERT_TRUE(step(*node5, " ", "Which: "));
-  const std::string shown = node5->output().substr(from);
-  EXPECT_EQ(count(shown, "New message four"), 1u) << shown;
-  EXPECT_EQ(count(shown, "New message five"), 1u);
-  EXPECT_EQ(count(shown, "New message six"), 1u);
-  EXPECT_EQ(count(shown, "Old message two"), 0u) << "node 3 read it to the end";
+  EXPECT_EQ(screensWith(shown, "New message four"), 1u) << node5->output();
+  EXPECT_EQ(screensWith(shown, "New message five"), 1u);
+  EXPECT_EQ(screensWith(shown, "New message six"), 1u);
+  EXPECT_EQ(screensWith(shown, "Old message two"), 0u) << "node 3 read it to the end";
   EXPECT_FALSE(dir.exists("2.MSG"));
   EXPECT_FALSE(dir.exists("2.TMP"));
   ASSERT_TRUE(step(*node5, "Q", "Press any key"));
@@ -188,17 +196,19 @@ TEST_F(MessagesWhole, AFullMessageIsStoredWithItsRowBreaksAndReadWhole) {
   auto bob = callNode(dir, 2);
   const std::string last = words.substr(words.find_last_of(' ', words.size() - 2) + 1);
   int pages = 1;
+  std::string lastPage;
   for (;; ++pages) {
     ASSERT_TRUE(bob->waitFor("Press any key")) << bob->output();
+    lastPage = bob->screen();
     EXPECT_NE(screenRow(bob->output(), 6).find("From: Alice on Test BBS"), std::string::npos)
         << "page " << pages << ": " << screenRow(bob->output(), 6);
     bob->mark();
     bob->send(" ");
     const std::size_t at = bob->output().size();
-    if (waitForAny(*bob, at, {"reply to this message", "Press any key"}) == 0) break;
+    if (waitForScreen(*bob, at, {"reply to this message", "Press any key"}) == 0) break;
     ASSERT_LT(pages, 200);
   }
-  EXPECT_NE(bob->output().find(last), std::string::npos) << last;
+  EXPECT_NE(lastPage.find(last), std::string::npos) << last << "\n" << lastPage;
   // Each CR LF ends a row and then an empty one: n rows of text take 2n - 1 screen rows.
   const long rows = 2 * (std::count(body.begin(), body.end(), '\n') + 1) - 1;
   EXPECT_EQ(pages, static_cast<int>((rows + 14) / 15));

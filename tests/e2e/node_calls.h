@@ -45,6 +45,27 @@ inline bool step(DoorProcess& door, const std::string& keys, const std::string& 
 
 // Waits until one of the texts shows in the output after `from`; the first one's index, -1
 // when none came in time.
+// The door's answer to a key, on the screen: once output has come since from and no more is
+// arriving, the index of the first of texts the screen shows (while it does not show unless), or
+// -1 when none does in time. Each reply sends only what changed on the screen, so a prompt that
+// stays where it was (the next page's pause) is not sent again: the screen tells, not the stream.
+inline int waitForScreen(DoorProcess& door, std::size_t from, const std::vector<std::string>& texts,
+                         const std::string& unless = "",
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::size_t before = door.output().size();
+    door.waitFor(std::string("\x01\x02"), std::chrono::milliseconds(20));  // reads what arrives
+    if (door.output().size() > from && door.output().size() == before) {
+      const std::string& screen = door.screen();
+      if (unless.empty() || screen.find(unless) == std::string::npos)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+          if (screen.find(texts[i]) != std::string::npos) return static_cast<int>(i);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+  }
+}
+
 inline int waitForAny(DoorProcess& door, std::size_t from, const std::vector<std::string>& texts,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -14,6 +14,7 @@ struct DraftState {
   bool drafting = false;
   bool frameOpen = false;
   bool cleared = false;
+  bool bell = false;
   bool framesOn = false;
 };
 DraftState g;
@@ -54,6 +55,8 @@ void sendDraft(bool frame) {
   }
   out.moveTo(draft.cursorRow(), draft.cursorColumn());
   out.setAttr(draft.currentAttr());
+  if (g.bell) out.text("\a");
+  g.bell = false;
 }
 
 }  // namespace
@@ -89,8 +92,12 @@ void flushFrame() {
 
 void forgetFrame() {
   g.composing = 0;
-  g.drafting = g.frameOpen = g.cleared = g.framesOn = false;
+  g.drafting = g.frameOpen = g.cleared = g.bell = g.framesOn = false;
   drawOn(nullptr);
+}
+
+void noteDraftBell() {
+  if (g.drafting && &screen() == &g.draft) g.bell = true;
 }
 
 void noteDraftCleared() {

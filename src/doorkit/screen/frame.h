@@ -37,6 +37,9 @@ void forgetFrame();
 ScreenModel& drawingScreen();
 // The draft was cleared: the whole screen is compared when it goes out, so a clear may be sent.
 void noteDraftCleared();
+// A bell rung while drawing on the draft: no cell holds it, so it goes out with the frame, once
+// however often it rang.
+void noteDraftBell();
 // Whether art interpreted into `after` left cells the model is unsure of that `before` was sure
 // of, or the colour or cursor unknown.
 bool anyNewlyUnsure(const ScreenModel& before, const ScreenModel& after);

@@ -100,6 +100,11 @@ void Writer::text(std::string_view bytes) {
       case kFormFeed:
         clearScreen();
         break;
+      case 7:
+        // A bell moves no cell: on a draft it goes out with the frame.
+        if (&model_ != &shownScreen()) noteDraftBell();
+        out_.push_back(static_cast<char>(ch));
+        break;
       case '\n':
         // A line feed on the last row scrolls in a row of the terminal's colour.
         if (model_.cursorRow() == kScreenRows) syncAttr();
@@ -107,7 +112,6 @@ void Writer::text(std::string_view bytes) {
       case '\r':
       case '\b':
       case '\t':
-      case 7:
         model_.put(ch);
         out_.push_back(static_cast<char>(ch));
         break;
