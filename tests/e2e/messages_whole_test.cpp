@@ -71,10 +71,11 @@ std::vector<std::string> bodiesIn(const std::string& file) {
 // message shown on the way (after the one on the screen now) goes into shown.
 bool readOnToTheMenu(DoorProcess& door, std::vector<std::string>* shown = nullptr) {
   for (;;) {
+    const std::string pause = door.screen();  // this message, waiting for its key
     if (!step(door, " ", "reply to this message")) return false;
     const std::size_t from = door.output().size();
     door.send("N");
-    const int next = waitForScreen(door, from, {"Which: ", "Press any key"}, "reply to this message");
+    const int next = waitForScreen(door, from, {"Which: ", "Press any key"}, "reply to this message", pause);
     if (next < 0) return false;
     if (next == 0) return true;
     if (shown) shown->push_back(door.screen());
@@ -205,7 +206,7 @@ TEST_F(MessagesWhole, AFullMessageIsStoredWithItsRowBreaksAndReadWhole) {
     bob->mark();
     bob->send(" ");
     const std::size_t at = bob->output().size();
-    if (waitForScreen(*bob, at, {"reply to this message", "Press any key"}) == 0) break;
+    if (waitForScreen(*bob, at, {"reply to this message", "Press any key"}, "", lastPage) == 0) break;
     ASSERT_LT(pages, 200);
   }
   EXPECT_NE(lastPage.find(last), std::string::npos) << last << "\n" << lastPage;
