@@ -218,9 +218,8 @@ void od_init() {
   // What the caller's terminal shows at the start (the BBS's last screen) is not known: a first
   // frame's clear must go out whole, not as the difference from a blank screen.
   kit::shownScreen().markAllUnsure();
-  // Replies are not yet sent as frames in a caller's session: with them on, the test of one caller
-  // reading on two nodes at once timed out in the sanitizer build, for a reason not yet found. The
-  // frames stay for the tests and benches that turn them on.
+  // Each reply to the caller goes out as one frame.
+  kit::setFrames(true);
   od_clr_scr();
   // The sysop's console without ANSI processing: drawn by the door, or the screens' and the
   // editor's plain forms, and a word on the console and in the log about it.

@@ -71,7 +71,7 @@ std::vector<std::string> bodiesIn(const std::string& file) {
 // message shown on the way (after the one on the screen now) goes into shown.
 bool readOnToTheMenu(DoorProcess& door, std::vector<std::string>* shown = nullptr) {
   for (;;) {
-    const std::string pause = door.screen();  // this message, waiting for its key
+    const std::string pause = topRows(door.screen(), 8);  // this message's header and first line
     if (!step(door, " ", "reply to this message")) return false;
     const std::size_t from = door.output().size();
     door.send("N");

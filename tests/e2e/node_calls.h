@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/screen/screen_model.h"
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
@@ -46,11 +47,17 @@ inline bool step(DoorProcess& door, const std::string& keys, const std::string& 
 // Waits until one of the texts shows in the output after `from`; the first one's index, -1
 // when none came in time.
 // The door's answer to a key, on the screen: once output has come since from and no more is
-// arriving, the index of the first of texts the screen shows (while it shows neither unless nor
-// the very screen notAgain), or -1 when none does in time. Each reply sends only what changed on
-// the screen, so a prompt that stays where it was (the next page's pause) is not sent again: the
-// screen tells, not the stream. notAgain keeps a screen the door passes through on its way (a
-// window taken away while it waits for a file another node holds) from counting as the answer.
+// arriving, the index of the first of texts the screen shows (while it does not show unless, nor
+// begin with the rows notAgain holds), or -1 when none does in time. Each reply sends only what
+// changed on the screen, so a prompt that stays where it was (the next page's pause) is not sent
+// again: the screen tells, not the stream. notAgain, the top rows of the screen the key was
+// answered on, keeps a screen the door passes through on its way (a window taken away while it
+// waits for a file another node holds) from counting as the answer.
+// The top rows of a screen (as DoorProcess::screen gives it): a message's header and first line.
+inline std::string topRows(const std::string& screen, int rows) {
+  return screen.substr(0, static_cast<std::size_t>(rows) * (od::kit::kScreenColumns + 1));
+}
+
 inline int waitForScreen(DoorProcess& door, std::size_t from, const std::vector<std::string>& texts,
                          const std::string& unless = "", const std::string& notAgain = "",
                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
@@ -60,7 +67,8 @@ inline int waitForScreen(DoorProcess& door, std::size_t from, const std::vector<
     door.waitFor(std::string("\x01\x02"), std::chrono::milliseconds(20));  // reads what arrives
     if (door.output().size() > from && door.output().size() == before) {
       const std::string& screen = door.screen();
-      if ((unless.empty() || screen.find(unless) == std::string::npos) && screen != notAgain)
+      const bool again = !notAgain.empty() && screen.compare(0, notAgain.size(), notAgain) == 0;
+      if ((unless.empty() || screen.find(unless) == std::string::npos) && !again)
         for (std::size_t i = 0; i < texts.size(); ++i)
           if (screen.find(texts[i]) != std::string::npos) return static_cast<int>(i);
     }
