@@ -69,13 +69,8 @@ void logRefused(const std::string& name, const std::vector<std::string>& refused
   }
 }
 
-std::string upperName(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
 const platform::ArchiveEntry* findEntry(const platform::ArchiveContents& packet, const std::string& name) {
-  const std::string upper = upperName(name);
+  const std::string upper = platform::archiveEntryName(name);
   for (const platform::ArchiveEntry& entry : packet.entries)
     if (entry.name == upper) return &entry;
   return nullptr;

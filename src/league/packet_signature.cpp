@@ -21,11 +21,6 @@ bool isUnsigned(const std::string& name) {
          platform::compareNoCase(name.c_str(), signatureEntryName().c_str()) == 0;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 void putLe(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
 }
@@ -43,7 +38,7 @@ std::optional<std::string> signedMessage(const std::vector<platform::ArchiveEntr
   for (const platform::ArchiveEntry& entry : entries)
     if (!isUnsigned(entry.name)) covered.push_back(&entry);
   std::vector<std::string> names;
-  for (const platform::ArchiveEntry* entry : covered) names.push_back(upper(entry->name));
+  for (const platform::ArchiveEntry* entry : covered) names.push_back(platform::archiveEntryName(entry->name));
   std::vector<std::size_t> order(covered.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });

@@ -23,12 +23,6 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr long kSmallestZip = 22;  // the end-of-central-directory record alone
 
-std::string upperCase(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string baseName(const std::string& path) {
   const std::size_t slash = lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -244,9 +238,9 @@ ExtractReport archiveExtract(const std::string& archive, const std::vector<std::
     if (!matchesAny(include, name) || matchesAny(exclude, name)) continue;
     std::string error;
     const EntryOutcome outcome =
-        extractEntry(za, static_cast<zip_uint64_t>(i), dir, dir + upperCase(name), limits, total, error);
+        extractEntry(za, static_cast<zip_uint64_t>(i), dir, dir + archiveEntryName(name), limits, total, error);
     if (outcome == EntryOutcome::Written) {
-      report.extracted.push_back(upperCase(name));
+      report.extracted.push_back(archiveEntryName(name));
       continue;
     }
     report.refused.push_back(name);
@@ -268,7 +262,7 @@ ArchiveContents archiveRead(const std::string& archive, const ArchiveLimits& lim
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     const std::string name = raw ? raw : "";
-    const std::string upper = upperCase(name);
+    const std::string upper = archiveEntryName(name);
     if (static_cast<std::uint64_t>(i) >= limits.maxEntries || !isPlainFileName(name) ||
         names.count(upper) != 0) {
       contents.refused.push_back(name);
@@ -322,6 +316,12 @@ std::vector<std::string> archiveEntryNames(const std::string& archive) {
   }
   zip_discard(za);
   return names;
+}
+
+std::string archiveEntryName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace platform

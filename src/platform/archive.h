@@ -68,6 +68,8 @@ struct ArchiveContents {
   std::vector<std::string> refused;
 };
 ArchiveContents archiveRead(const std::string& archive, const ArchiveLimits& limits = {});
+// An entry's name as the readers above hold it: in upper case.
+std::string archiveEntryName(std::string_view name);
 // The contents of the first entry called name (ignoring case), within limits; false when the
 // archive cannot be read, has no such entry or the entry is refused.
 bool archiveReadEntry(const std::string& archive, const std::string& name, std::string& bytes,
