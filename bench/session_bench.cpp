@@ -4,8 +4,11 @@
 // message typed to another player, and the goodbye. For ANSI and AVATAR callers, each reply of
 // the door (the bytes it sends between two keys) is put under the step kind of the key that
 // asked for it and stands beside its byte bound (tests/support/byte_bound.h), which no reply may
-// come in under. The table gives per kind the replies, the bytes, the bound and their ratio;
-// then the CPU time the door takes per key, bounds not computed.
+// come in under, and for the ANSI caller beside what ncurses sends for the same screens
+// (bench/ncurses_peer.h); and the same again for an ANSI caller whose terminal takes UTF-8. The table
+// gives per kind the replies, the bytes, the bound and their ratio; then the CPU time the door
+// takes per key, bounds not computed. KESTROVA_BENCH_SHOW=<kind> shows the bytes of the first
+// replies of that kind.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,9 @@
 #include "../tests/support/door_harness.cpp"
 #include "../tests/support/player_bytes.h"
 #include "../tests/support/solver.cpp"
+#ifdef KESTROVA_NCURSES_PEER
+#include "ncurses_peer.h"
+#endif
 
 int runDoor(const std::vector<std::string>& args);
 
@@ -136,12 +143,15 @@ std::vector<std::pair<std::string, std::string>> gameKeys() {
 
 struct Reply {
   std::string kind;
-  std::size_t bytes = 0, bound = 0;
+  std::size_t bytes = 0, bound = 0, ncurses = 0;
+  std::string sent;  // the bytes themselves, kept only to show them
 };
 
 struct Visit {
   std::vector<Reply> replies;
   std::size_t keys = 0;
+  bool ncurses = false;  // the ncurses figures were taken
+  std::size_t glyphsShared = 0;
   double seconds = 0;  // CPU time of the door, the bounds' and the caller's own time taken out
   std::string failure;
 };
@@ -161,12 +171,12 @@ std::string waitingMessage() {
   return bytes + body;
 }
 
-Visit visit(bool avatar, bool bounds) {
+Visit visit(bool avatar, bool utf8, bool bounds) {
   DoorHarness door(CallerOptions{.ansi = true, .avatar = avatar});
   for (const char* library : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
     std::filesystem::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + library, door.path(library));
   door.writeFile("PLAYER.DAT", onePlayerFile("Solver", "Sol Ver"));
-  door.writeFile("ZAB_KS.CFG", "SystemName Bench BBS\nMaxGames -1\nEncoding CP437\n");
+  door.writeFile("ZAB_KS.CFG", std::string("SystemName Bench BBS\nMaxGames -1\nEncoding ") + (utf8 ? "UTF8" : "CP437") + "\n");
   door.writeFile("DOOR32.SYS", drop(avatar));
   door.writeFile("1.MSG", waitingMessage());
 
@@ -202,6 +212,11 @@ Visit visit(bool avatar, bool bounds) {
   };
 
   Visit v;
+#ifdef KESTROVA_NCURSES_PEER
+  // ncurses speaks ANSI in one byte a glyph: beside the ANSI CP437 caller only.
+  std::unique_ptr<NcursesPeer> peer;
+  if (bounds && !avatar && !utf8) peer = std::make_unique<NcursesPeer>(std::filesystem::path(door.dir()) / "ncurses");
+#endif
   od::kit::ScreenModel last;
   std::size_t sent = 0;
   std::size_t key = 0;
@@ -210,7 +225,11 @@ Visit visit(bool avatar, bool bounds) {
   double boundSeconds = 0;
   auto noteReply = [&](const std::string& kind) {
     const auto t0 = std::chrono::steady_clock::now();
-    Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0};
+    Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0, 0, {}};
+    if (bounds && std::getenv("KESTROVA_BENCH_SHOW")) r.sent = caller.output().substr(sent);
+#ifdef KESTROVA_NCURSES_PEER
+    if (peer && peer->ready()) r.ncurses = peer->show(od::kit::screen());
+#endif
     v.replies.push_back(r);
     last = od::kit::screen();
     sent = caller.output().size();
@@ -228,6 +247,10 @@ Visit visit(bool avatar, bool bounds) {
   boards.push_back(players::currentPlayer.board);
   v.seconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC - boundSeconds - caller.scriptSeconds;
   v.keys = key;
+#ifdef KESTROVA_NCURSES_PEER
+  v.ncurses = peer && peer->ready();
+  if (v.ncurses) v.glyphsShared = peer->glyphsShared();
+#endif
   v.failure = caller.failure;
   if (caller.next < caller.script.size() && v.failure.empty()) {
     v.failure = "the door stopped reading before \"" + caller.script[caller.next].waitFor + "\"; the screen:\n";
@@ -255,7 +278,7 @@ Visit visit(bool avatar, bool bounds) {
 
 struct Totals {
   int replies = 0;
-  std::size_t bytes = 0, bound = 0;
+  std::size_t bytes = 0, bound = 0, ncurses = 0;
 };
 
 void printTable(const char* name, const Visit& v) {
@@ -270,17 +293,24 @@ void printTable(const char* name, const Visit& v) {
     ++t.replies;
     t.bytes += r.bytes;
     t.bound += r.bound;
+    t.ncurses += r.ncurses;
     ++all.replies;
     all.bytes += r.bytes;
     all.bound += r.bound;
+    all.ncurses += r.ncurses;
     if (r.bytes < r.bound) ++under;
   }
   std::printf("\n%s caller, %zu keys%s\n", name, v.keys, v.failure.empty() ? "" : " (the script stopped early)");
   if (!v.failure.empty()) std::printf("%s\n", v.failure.c_str());
-  std::printf("%-14s %8s %9s %9s %7s\n", "step kind", "replies", "bytes", "bound", "ratio");
-  auto line = [](const std::string& kind, const Totals& t) {
-    std::printf("%-14s %8d %9zu %9zu %7.2f\n", kind.c_str(), t.replies, t.bytes, t.bound,
+  std::printf("%-14s %8s %9s %9s %7s", "step kind", "replies", "bytes", "bound", "ratio");
+  if (v.ncurses) std::printf(" %9s %7s", "ncurses", "door/nc");
+  std::printf("\n");
+  auto line = [&v](const std::string& kind, const Totals& t) {
+    std::printf("%-14s %8d %9zu %9zu %7.2f", kind.c_str(), t.replies, t.bytes, t.bound,
                 t.bound ? static_cast<double>(t.bytes) / static_cast<double>(t.bound) : 0.0);
+    if (v.ncurses)
+      std::printf(" %9zu %7.2f", t.ncurses, t.ncurses ? static_cast<double>(t.bytes) / static_cast<double>(t.ncurses) : 0.0);
+    std::printf("\n");
   };
   for (const char* kind : order)
     if (byKind.count(kind)) line(kind, byKind[kind]);
@@ -290,7 +320,24 @@ void printTable(const char* name, const Visit& v) {
     if (!listed) line(kind, t);
   }
   line("whole visit", all);
+  if (v.ncurses && v.glyphsShared) std::printf("(ncurses: %zu glyphs drawn alike, its figures a little low)\n", v.glyphsShared);
   std::printf("CPU per key: %.3f ms\n", v.keys ? v.seconds * 1000.0 / static_cast<double>(v.keys) : 0.0);
+  // KESTROVA_BENCH_SHOW=<kind> prints the first replies of that kind as they went out.
+  if (const char* show = std::getenv("KESTROVA_BENCH_SHOW")) {
+    int shown = 0;
+    for (const Reply& r : v.replies) {
+      if (r.kind != show || ++shown > 8) continue;
+      std::string text;
+      for (unsigned char ch : r.sent) {
+        char hex[8];
+        if (ch == 0x1B) text += "\\e";
+        else if (ch < 0x20 || ch >= 0x7F) std::snprintf(hex, sizeof hex, "\\x%02X", ch), text += hex;
+        else text += static_cast<char>(ch);
+      }
+      std::printf("%s: %zu bytes, bound %zu\n  %s\n", show, r.bytes, r.bound, text.c_str());
+
+    }
+  }
   if (under > 0) {
     std::printf("FAULT: %d replies came in under their bound\n", under);
     std::exit(1);
@@ -298,22 +345,24 @@ void printTable(const char* name, const Visit& v) {
 }
 
 void BM_WholeVisit(benchmark::State& state) {
-  const bool avatar = state.range(0) != 0;
+  const bool avatar = state.range(0) == 1, utf8 = state.range(0) == 2;
   Visit v;
-  for (auto _ : state) v = visit(avatar, false);
+  for (auto _ : state) v = visit(avatar, utf8, false);
   std::size_t bytes = 0;
   for (const Reply& r : v.replies) bytes += r.bytes;
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["keys"] = static_cast<double>(v.keys);
   state.counters["ms_per_key"] = v.keys ? v.seconds * 1000.0 / static_cast<double>(v.keys) : 0;
 }
-BENCHMARK(BM_WholeVisit)->ArgName("avatar")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+// 0: ANSI, 1: AVATAR, 2: ANSI in UTF-8.
+BENCHMARK(BM_WholeVisit)->ArgName("caller")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  printTable("ANSI", visit(false, true));
-  printTable("AVATAR", visit(true, true));
+  printTable("ANSI", visit(false, false, true));
+  printTable("AVATAR", visit(true, false, true));
+  printTable("ANSI UTF-8", visit(false, true, true));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -30,7 +30,7 @@ if $release; then
   done
 fi
 if $tests; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip crashmail binkd clang libclang-rt-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux zip unzip crashmail binkd clang libclang-rt-dev
              qemu-user lintian)
 fi
 missing=()

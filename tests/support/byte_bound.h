@@ -29,22 +29,33 @@
 //     happen; between two of them the bytes of kind P take the cursor from just after the
 //     first to the second. A glyph target whose left neighbour (in reading order) is no glyph
 //     target cannot be reached by the print before it, so it costs at least the cheapest way
-//     there from just after some other glyph target: the shortest path over CR, LF, BS, TAB
-//     (1 byte each), AVATAR's single steps (2), ESC[A and ESC[H (3) and prints (a byte, none
-//     over a blank target, whose byte is B's), and never more than 4: a position lands anywhere
-//     for 4 bytes or more (ESC[5H, ESC[5;9H, ^V^H r c; only ESC[H, at the first cell, for 3), a
-//     relative move of more than one cell for 4 or more, and ESC[u (3) either lands a step off
-//     at least, or on the target itself, saved there by an ESC[s of its own (3 more). The glyph target reached first comes from the cursor's start
-//     instead (anywhere when it is not known). With AVATAR repeats a print may be one step of a
-//     repeat and so cost nothing here. Counted in the cells where they end up, scrolling makes
-//     no difference to these paths (a line feed in the last row moves the cursor down over the
-//     content as any line feed does).
+//     there from just after some other glyph target, each step at its exact price: CR, LF, BS,
+//     TAB and a print 1 byte (none over a blank target, whose byte is B's), AVATAR's single
+//     steps 2, ESC[nA/B/C/D 3 for one cell and 3 more than the count's digits for more,
+//     ESC[r;cH as written with the numbers that mean 1 left out (ESC[H 3 bytes, ESC[5H 4,
+//     ESC[25;80H 8), and ^V^H r c 4. A restore (ESC[u, 3 bytes) goes back to a spot saved
+//     by an ESC[s (3 bytes) that may serve many: over every choice of saved spots, the least
+//     is bounded by a feasible dual of that facility problem (each target's share at most its
+//     way without restores, and for every spot, the shares above 3 plus the way from it add
+//     up to at most 3). A spot saved before the change serves for nothing more. The glyph
+//     target reached first comes from the cursor's start instead (anywhere when it is not
+//     known). With AVATAR repeats a print may be one step of a repeat and so cost nothing
+//     here. Counted in the cells where they end up, scrolling makes no difference to these
+//     paths (a line feed in the last row moves the cursor down over the content as any line
+//     feed does); only the saved spot, a place on the screen, is then one of two.
 //  A  colour changes. Each distinct attribute the glyph targets need, other than the one the
-//     terminal holds, is set by an operation of its own, at least the cheapest one that ends in
-//     it from anything else (ANSI: ESC[m to grey 3 bytes, ESC[1m or ESC[5m 4, else 5; AVATAR
-//     ^V^B 2 with blink, else 3); each background a blank target needs that none of those
-//     attributes has, by one more (ANSI ESC[m 3 for black, 5 else; AVATAR 3). When the
-//     terminal's attribute is not known, it may be any of them: the dearest is left out.
+//     terminal holds, is entered by an operation of its own, at least the shortest into it
+//     from an attribute the terminal may hold just before: the start, another one needed, one
+//     in a background only blanks need, or else from anything with that one's setting on top
+//     (ANSI: the shortest SGR, a reset written as an empty first parameter; AVATAR ^V^A a 3,
+//     ^V^B 2 onto the same attribute, or the ANSI one). Each background a blank target needs
+//     that none of those attributes has takes one more (ANSI ESC[m 3 for black, 5 else;
+//     AVATAR 3). When the terminal's attribute is not known, it may be any of them: the
+//     dearest is left out.
+// Where it is loose: a print over an unchanged cell counts 1 byte in whatever colour the
+// terminal has (a print in the wrong colour may be put right later by a print that another way
+// counts too), so a way that must change colour to step over a cell is undercounted; and with
+// AVATAR repeats, cells a repeat passes over cost nothing more.
 //  Clears and scrolls. A sequence that clears the screen is bounded by the clear (ESC[2J 4
 //  bytes in any background, AVATAR ^L 1 in attribute 3) plus the bound from a blank screen
 //  (cursor and colour unknown). A sequence that scrolls k times (from the last clear, if any)

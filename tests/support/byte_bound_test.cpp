@@ -39,8 +39,8 @@ TEST(ByteBound, TwoColumnsOfCrossesByLineFeedAndBackspace) {
   for (int r = 5; r <= 9; ++r) ASSERT_EQ(after.rowText(r), std::string(9, ' ') + "X" + std::string(49, ' ') + "X");
   const std::size_t bound = byteBound(before, after, TerminalMode::Ansi);
   // Ten glyphs; each X below another reached from the one above in 2 bytes (BS LF); the top
-  // right one in 4 (a position: nothing costs less that far away), the top left one in 3 from
-  // the other (CR, TAB, a blank sent again).
+  // right one in 4 from just after the one below it (ESC[A BS), the top left one in 3 from the
+  // other (CR, TAB, a blank sent again).
   EXPECT_EQ(bound, 10u + 8 * 2 + 4 + 3);
   EXPECT_LE(bound, bytes.size());
   // Shorter again: LF BS keeps to single bytes.

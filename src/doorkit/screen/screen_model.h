@@ -111,6 +111,8 @@ class ScreenModel {
   // ESC[s and ESC[u keep the cursor only; ESC 7 and ESC 8 keep the rendition with it.
   void saveCursor();
   void restoreCursor();
+  int savedRow() const { return savedRow_; }
+  int savedColumn() const { return savedColumn_; }
   void saveCursorAndRendition();
   void restoreCursorAndRendition();
   // ESC c: the terminal's full reset.
