@@ -11,7 +11,6 @@
 // replies of that kind.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -89,9 +88,9 @@ class ScriptedCaller : public od::kit::VirtualTerminal {
     ++next;
     std::vector<std::pair<std::string, std::string>> chunks;
     if (a.make) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const std::clock_t t0 = std::clock();
       chunks = a.make();
-      scriptSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      scriptSeconds += static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     } else {
       chunks.push_back({a.kind, a.keys});
     }
@@ -224,7 +223,8 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
   std::vector<CardBoard> boards;
   double boundSeconds = 0;
   auto noteReply = [&](const std::string& kind) {
-    const auto t0 = std::chrono::steady_clock::now();
+    // Process CPU time, as the door's own is measured.
+    const std::clock_t t0 = std::clock();
     Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0, 0, {}};
     if (bounds && std::getenv("KESTROVA_BENCH_SHOW")) r.sent = caller.output().substr(sent);
 #ifdef KESTROVA_NCURSES_PEER
@@ -233,7 +233,7 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
     v.replies.push_back(r);
     last = od::kit::screen();
     sent = caller.output().size();
-    boundSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    boundSeconds += static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
   };
   caller.beforeKey = [&] {
     noteReply(key == 0 ? "start-up" : caller.kinds[key - 1]);
