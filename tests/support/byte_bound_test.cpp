@@ -66,6 +66,9 @@ TEST(ByteBound, CheapWaysOfEachKind) {
       {"a clear and a word", "\x1b[2J\x1b[12;30HDone"},
       {"a scroll", "\x1b[25;1H\nNew last row"},
       {"saved and restored", "\x1b[5;5HA\x1b[s\x1b[20;70HB\x1b[uC"},
+      // One spot saved, come back to again and again between far places: each restore and the
+      // step after it beat a position there.
+      {"one saved spot serving many", "\x1b[12;40H\x1b[sX\x1b[HY\x1b[u\nX\x1b[25HY\x1b[u\bX\x1b[;80HY\x1b[u\x1b[AX\x1b[25;80HY"},
   };
   // The screen starts as text on every row.
   ScreenModel start = blankHome();
