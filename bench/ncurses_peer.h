@@ -1,13 +1,11 @@
 // A general-purpose screen optimiser beside the door: ncurses, given each screen the door left
-// on the caller's terminal and asked (doupdate) for the bytes that take its terminal there, on a
-// terminal description that has only the sequences every BBS terminal shares (no erase or
-// insert of characters, no repeat, no scrolling region). Its byte counts stand beside the
-// door's, step kind by step kind.
+// on the caller's terminal and asked (doupdate) for the bytes that take its terminal there, on
+// the terminal description of bbs_terminfo.h. Its byte counts stand beside the door's, step
+// kind by step kind.
 //
-// Fair in glyphs: every distinct CP437 byte is drawn as a distinct printable character (one byte
-// each, as the door's are), so ncurses sees the same sameness of cells. Only the screen at the
-// end of each reply is given, so what a reply shows before a pause inside it is not counted for
-// ncurses.
+// Fair in glyphs: every distinct CP437 byte is drawn as a stand-in (glyph_stand.h). Only the
+// screen at the end of each reply is given, so what a reply shows before a pause inside it is
+// not counted for ncurses.
 #pragma once
 
 #include <curses.h>
@@ -15,29 +13,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 
 #include "doorkit/screen/screen_model.h"
+#include "bbs_terminfo.h"
+#include "glyph_stand.h"
 
 class NcursesPeer {
  public:
   // Compiles the terminal description into a folder of its own and opens a screen on it that
   // writes into a file, whose growth is the bytes sent.
   explicit NcursesPeer(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path source = folder / "bbs-ansi.ti";
-    std::ofstream(source) << "bbs-ansi|the sequences BBS terminals share,\n"
-                             "\tam, msgr, colors#8, cols#80, it#8, lines#25, pairs#64,\n"
-                             "\tbel=^G, blink=\\E[5m, bold=\\E[1m, clear=\\E[2J\\E[H, cr=\\r,\n"
-                             "\tcub=\\E[%p1%dD, cub1=^H, cud=\\E[%p1%dB, cud1=\\E[B, cuf=\\E[%p1%dC,\n"
-                             "\tcuf1=\\E[C, cup=\\E[%i%p1%d;%p2%dH, cuu=\\E[%p1%dA, cuu1=\\E[A,\n"
-                             "\tel=\\E[K, home=\\E[H, ht=^I, ind=^J, op=\\E[37;40m, rc=\\E[u, sc=\\E[s,\n"
-                             "\tsetab=\\E[4%p1%dm, setaf=\\E[3%p1%dm, sgr0=\\E[0m,\n";
-    const std::string tic = "tic -x -o '" + folder.string() + "' '" + source.string() + "' 2>/dev/null";
-    if (std::system(tic.c_str()) != 0) return;
+    if (!compileBbsTerminfo(folder)) return;
     setenv("TERMINFO", folder.c_str(), 1);
     out_ = std::fopen((folder / "ncurses.out").c_str(), "w+");
     in_ = std::fopen("/dev/null", "r");
@@ -89,24 +77,16 @@ class NcursesPeer {
   }
 
  private:
-  // A printable character for each distinct CP437 byte, given out as they come. Past 94
-  // distinct glyphs two bytes share one: that only makes cells look alike to ncurses, so its
-  // count can only come out lower.
-  chtype glyph(unsigned char ch) {
-    if (ch == ' ' || ch == 0 || ch == 0xFF) return ' ';
-    auto [it, added] = stand_.try_emplace(ch, 0);
-    if (added) it->second = static_cast<chtype>('!' + (stand_.size() - 1) % 94);
-    return it->second;
-  }
-
  public:
-  std::size_t glyphsShared() const { return stand_.size() > 94 ? stand_.size() - 94 : 0; }
+  std::size_t glyphsShared() const { return stand_.shared(); }
 
  private:
+  chtype glyph(unsigned char ch) { return static_cast<unsigned char>(stand_(ch)); }
+
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
   bool ready_ = false;
   std::size_t sent_ = 0;
-  std::map<unsigned char, chtype> stand_;
+  GlyphStand stand_;
 };

@@ -5,12 +5,14 @@
 // the door (the bytes it sends between two keys) is put under the step kind of the key that
 // asked for it and stands beside its byte bound (tests/support/byte_bound.h), which no reply may
 // come in under, and for the ANSI caller beside what ncurses sends for the same screens
-// (bench/ncurses_peer.h); and the same again for an ANSI caller whose terminal takes UTF-8. The table
+// (ncurses_peer.h) and what tmux sends its client for the same bytes (tmux_peer.h; left out with
+// KESTROVA_BENCH_NO_TMUX); and the same again for an ANSI caller whose terminal takes UTF-8. The table
 // gives per kind the replies, the bytes, the bound and their ratio; then the CPU time the door
 // takes per key, bounds not computed. KESTROVA_BENCH_SHOW=<kind> shows the bytes of the first
 // replies of that kind.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +39,7 @@
 #ifdef KESTROVA_NCURSES_PEER
 #include "ncurses_peer.h"
 #endif
+#include "tmux_peer.h"
 
 int runDoor(const std::vector<std::string>& args);
 
@@ -142,15 +145,15 @@ std::vector<std::pair<std::string, std::string>> gameKeys() {
 
 struct Reply {
   std::string kind;
-  std::size_t bytes = 0, bound = 0, ncurses = 0;
+  std::size_t bytes = 0, bound = 0, ncurses = 0, tmux = 0;
   std::string sent;  // the bytes themselves, kept only to show them
 };
 
 struct Visit {
   std::vector<Reply> replies;
   std::size_t keys = 0;
-  bool ncurses = false;  // the ncurses figures were taken
-  std::size_t glyphsShared = 0;
+  bool ncurses = false, tmux = false;  // the peers' figures were taken
+  std::size_t glyphsShared = 0, tmuxGlyphsShared = 0;
   double seconds = 0;  // CPU time of the door, the bounds' and the caller's own time taken out
   std::string failure;
 };
@@ -216,6 +219,9 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
   std::unique_ptr<NcursesPeer> peer;
   if (bounds && !avatar && !utf8) peer = std::make_unique<NcursesPeer>(std::filesystem::path(door.dir()) / "ncurses");
 #endif
+  std::unique_ptr<TmuxPeer> tmux;
+  if (bounds && !avatar && !utf8 && !std::getenv("KESTROVA_BENCH_NO_TMUX"))
+    tmux = std::make_unique<TmuxPeer>(std::filesystem::path(door.dir()) / "tmux");
   od::kit::ScreenModel last;
   std::size_t sent = 0;
   std::size_t key = 0;
@@ -225,7 +231,8 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
   auto noteReply = [&](const std::string& kind) {
     // Process CPU time, as the door's own is measured.
     const std::clock_t t0 = std::clock();
-    Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0, 0, {}};
+    Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0, 0, 0, {}};
+    if (tmux && tmux->ready()) r.tmux = tmux->show(std::string_view(caller.output()).substr(sent));
     if (bounds && std::getenv("KESTROVA_BENCH_SHOW")) r.sent = caller.output().substr(sent);
 #ifdef KESTROVA_NCURSES_PEER
     if (peer && peer->ready()) r.ncurses = peer->show(od::kit::screen());
@@ -251,6 +258,8 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
   v.ncurses = peer && peer->ready();
   if (v.ncurses) v.glyphsShared = peer->glyphsShared();
 #endif
+  v.tmux = tmux && tmux->ready();
+  if (v.tmux) v.tmuxGlyphsShared = tmux->glyphsShared();
   v.failure = caller.failure;
   if (caller.next < caller.script.size() && v.failure.empty()) {
     v.failure = "the door stopped reading before \"" + caller.script[caller.next].waitFor + "\"; the screen:\n";
@@ -278,7 +287,7 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
 
 struct Totals {
   int replies = 0;
-  std::size_t bytes = 0, bound = 0, ncurses = 0;
+  std::size_t bytes = 0, bound = 0, ncurses = 0, tmux = 0;
 };
 
 void printTable(const char* name, const Visit& v) {
@@ -294,22 +303,26 @@ void printTable(const char* name, const Visit& v) {
     t.bytes += r.bytes;
     t.bound += r.bound;
     t.ncurses += r.ncurses;
+    t.tmux += r.tmux;
     ++all.replies;
     all.bytes += r.bytes;
     all.bound += r.bound;
     all.ncurses += r.ncurses;
+    all.tmux += r.tmux;
     if (r.bytes < r.bound) ++under;
   }
   std::printf("\n%s caller, %zu keys%s\n", name, v.keys, v.failure.empty() ? "" : " (the script stopped early)");
   if (!v.failure.empty()) std::printf("%s\n", v.failure.c_str());
   std::printf("%-14s %8s %9s %9s %7s", "step kind", "replies", "bytes", "bound", "ratio");
   if (v.ncurses) std::printf(" %9s %7s", "ncurses", "door/nc");
+  if (v.tmux) std::printf(" %9s %7s", "tmux", "door/tm");
   std::printf("\n");
   auto line = [&v](const std::string& kind, const Totals& t) {
     std::printf("%-14s %8d %9zu %9zu %7.2f", kind.c_str(), t.replies, t.bytes, t.bound,
                 t.bound ? static_cast<double>(t.bytes) / static_cast<double>(t.bound) : 0.0);
     if (v.ncurses)
       std::printf(" %9zu %7.2f", t.ncurses, t.ncurses ? static_cast<double>(t.bytes) / static_cast<double>(t.ncurses) : 0.0);
+    if (v.tmux) std::printf(" %9zu %7.2f", t.tmux, t.tmux ? static_cast<double>(t.bytes) / static_cast<double>(t.tmux) : 0.0);
     std::printf("\n");
   };
   for (const char* kind : order)
@@ -320,7 +333,8 @@ void printTable(const char* name, const Visit& v) {
     if (!listed) line(kind, t);
   }
   line("whole visit", all);
-  if (v.ncurses && v.glyphsShared) std::printf("(ncurses: %zu glyphs drawn alike, its figures a little low)\n", v.glyphsShared);
+  if ((v.ncurses && v.glyphsShared) || (v.tmux && v.tmuxGlyphsShared))
+    std::printf("(peers: %zu glyphs drawn alike, their figures a little low)\n", std::max(v.glyphsShared, v.tmuxGlyphsShared));
   std::printf("CPU per key: %.3f ms\n", v.keys ? v.seconds * 1000.0 / static_cast<double>(v.keys) : 0.0);
   // KESTROVA_BENCH_SHOW=<kind> prints the first replies of that kind as they went out.
   if (const char* show = std::getenv("KESTROVA_BENCH_SHOW")) {
