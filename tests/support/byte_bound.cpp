@@ -150,53 +150,102 @@ Need need(const Have& h, const Cell& w) {
   return !h.anyBlank && h.cell == w ? Unchanged : GlyphTarget;
 }
 
-std::size_t glyphPart(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules) {
+// Cells that are to stay as they are (not unsure): prints on the way leave them alone, so a
+// repeat passes over them only where they show what it prints.
+using Staying = std::array<bool, kCells>;
+
+std::size_t glyphPart(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   std::size_t total = 0;
   if (!rules.repeats) {
     for (int i = 0; i < kCells; ++i)
       if (needs[i] == GlyphTarget) total += static_cast<std::size_t>(rules.glyphBytes(after.ch(i / kScreenColumns + 1, i % kScreenColumns + 1)));
     return total;
   }
-  // Per glyph: the cheapest cover of its targets by single prints and 255-cell repeats.
-  std::array<std::vector<int>, 256> cells;
-  for (int i = 0; i < kCells; ++i)
-    if (needs[i] == GlyphTarget) cells[after.ch(i / kScreenColumns + 1, i % kScreenColumns + 1)].push_back(i);
-  for (int ch = 0; ch < 256; ++ch) {
-    const std::vector<int>& at = cells[ch];
-    if (at.empty()) continue;
-    const std::size_t single = static_cast<std::size_t>(rules.glyphBytes(static_cast<unsigned char>(ch)));
-    std::vector<std::size_t> best(at.size() + 1, 0);
+  // Per glyph and colour: the cheapest cover of its targets by single prints and repeats of up
+  // to 255 cells, a repeat passing over no cell that stays unless it shows that glyph in that
+  // colour already.
+  std::array<int, kCells + 1> stayingBefore{};  // staying cells before each cell
+  for (int i = 0; i < kCells; ++i) stayingBefore[i + 1] = stayingBefore[i] + (staying[i] ? 1 : 0);
+  std::vector<std::pair<int, int>> targets, alike;  // (glyph and colour, cell)
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const int key = c.ch << 8 | c.attr;
+    if (needs[i] == GlyphTarget) targets.push_back({key, i});
+    else if (staying[i]) alike.push_back({key, i});
+  }
+  std::sort(targets.begin(), targets.end());
+  std::sort(alike.begin(), alike.end());
+  for (std::size_t from = 0; from < targets.size();) {
+    std::size_t to = from;
+    while (to < targets.size() && targets[to].first == targets[from].first) ++to;
+    const int key = targets[from].first;
+    const std::size_t single = static_cast<std::size_t>(rules.glyphBytes(static_cast<unsigned char>(key >> 8)));
+    const auto alikeFrom = std::lower_bound(alike.begin(), alike.end(), std::make_pair(key, 0));
+    const auto alikeTo = std::lower_bound(alike.begin(), alike.end(), std::make_pair(key + 1, 0));
+    // Whether a repeat may run from cell p to cell q.
+    auto open = [&](int p, int q) {
+      const int stay = stayingBefore[q] - stayingBefore[p + 1];
+      const int same = static_cast<int>(std::lower_bound(alikeFrom, alikeTo, std::make_pair(key, q)) -
+                                        std::lower_bound(alikeFrom, alikeTo, std::make_pair(key, p + 1)));
+      return stay == same;
+    };
+    const std::size_t n = to - from;
+    std::vector<std::size_t> best(n + 1, 0);
     std::size_t first = 0;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-      while (at[i] - at[first] >= kMaxRepeat) ++first;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int at = targets[from + i].second;
+      if (i > 0 && !open(targets[from + i - 1].second, at)) first = i;
+      while (at - targets[from + first].second >= kMaxRepeat) ++first;
       best[i + 1] = std::min(best[i] + single, best[first] + kRepeatBytes);
     }
     total += best.back();
+    from = to;
   }
   return total;
 }
 
-std::size_t blankPart(const std::array<Need, kCells>& needs, const Rules& rules) {
+std::size_t blankPart(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   std::array<std::size_t, kScreenRows + 1> best{};
+  std::array<int, kScreenRows + 1> firstTarget{}, lastTarget{};
+  std::array<int, kCells + 1> blocking{};  // cells before each that stay and are not blank
+  for (int i = 0; i < kCells; ++i)
+    blocking[i + 1] = blocking[i] + (staying[i] && !blankGlyph(after.ch(i / kScreenColumns + 1, i % kScreenColumns + 1)) ? 1 : 0);
   for (int r = 1; r <= kScreenRows; ++r) {
     int targets = 0;
-    for (int c = 0; c < kScreenColumns; ++c) targets += needs[(r - 1) * kScreenColumns + c] == BlankTarget;
+    firstTarget[r] = -1;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const int i = (r - 1) * kScreenColumns + c;
+      if (needs[i] != BlankTarget) continue;
+      ++targets;
+      if (firstTarget[r] < 0) firstTarget[r] = i;
+      lastTarget[r] = i;
+    }
     const std::size_t row = targets == 0 ? 0 : static_cast<std::size_t>(std::min(targets, rules.clearToEnd()));
     best[r] = best[r - 1] + row;
-    if (rules.repeats)
-      for (int first = std::max(1, r - kRowsPerRepeat + 1); first <= r; ++first)
-        best[r] = std::min(best[r], best[first - 1] + kRepeatBytes);
+    if (!rules.repeats || targets == 0) continue;
+    // A repeat of blanks over this row and up to four before it, where it passes no glyph that
+    // stays.
+    int from = lastTarget[r];
+    for (int first = r; first >= std::max(1, r - kRowsPerRepeat + 1); --first) {
+      if (firstTarget[first] >= 0) from = firstTarget[first];
+      if (lastTarget[r] - from >= kMaxRepeat || blocking[lastTarget[r] + 1] - blocking[from] > 0) break;
+      best[r] = std::min(best[r], best[first - 1] + kRepeatBytes);
+    }
   }
   return best[kScreenRows];
 }
 
-std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules, int startAttr) {
+// `wider`: needs with the same glyph targets and more blank targets, whose backgrounds may also
+// be held before a colour is taken (see clearedBound); the needs themselves when there are none.
+std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules, int startAttr,
+                       const std::array<Need, kCells>& wider) {
   std::array<bool, 256> wanted{};
-  std::array<bool, 8> backgrounds{}, covered{};
+  std::array<bool, 8> backgrounds{}, widerBackgrounds{}, covered{};
   for (int i = 0; i < kCells; ++i) {
     const std::uint8_t attr = after.attr(i / kScreenColumns + 1, i % kScreenColumns + 1);
     if (needs[i] == GlyphTarget) wanted[attr] = true;
     if (needs[i] == BlankTarget) backgrounds[background(attr)] = true;
+    if (wider[i] == BlankTarget) widerBackgrounds[background(attr)] = true;
   }
   for (int a = 0; a < 256; ++a)
     if (wanted[a]) covered[background(static_cast<std::uint8_t>(a))] = true;
@@ -206,7 +255,9 @@ std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel&
   // counted apart). From anything else, the setting of that other one comes on top.
   std::array<bool, 256> before{};
   for (int a = 0; a < 256; ++a)
-    before[a] = wanted[a] || a == startAttr || (backgrounds[background(static_cast<std::uint8_t>(a))] && !covered[background(static_cast<std::uint8_t>(a))]);
+    before[a] = wanted[a] || a == startAttr ||
+                ((backgrounds[background(static_cast<std::uint8_t>(a))] || widerBackgrounds[background(static_cast<std::uint8_t>(a))]) &&
+                 !covered[background(static_cast<std::uint8_t>(a))]);
   const AttrTable& table = attrTable(rules);
   std::vector<int> costs;
   for (int a = 0; a < 256; ++a) {
@@ -226,47 +277,160 @@ std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel&
   return total;
 }
 
-// The cursor's way between glyph targets (see the header).
+// The attributes the terminal may hold on the way between glyph targets, when colours are
+// followed: the glyph targets' own, the start, the most used of the cells that are to stay
+// (whose prints on the way must show them as they are), and one state for each background of
+// those cells standing for any attribute in it, which covers the rest. A colour change between
+// two states costs the least between what they stand for, through any attributes on the way.
+struct ColourStates {
+  std::vector<std::uint8_t> attrs;  // the exact ones, states 0 ..
+  std::vector<int> backgrounds;     // then one state for each of these backgrounds
+  std::array<int, 256> index;       // the state of each exact one, -1 for none
+  std::vector<std::vector<int>> change;  // [from][to] the shortest colour change
+  std::size_t size() const { return attrs.size() + backgrounds.size(); }
+  static constexpr std::size_t kMaxExact = 4;  // of the cells that stay
+};
+
+// The shortest change from each attribute to each other, through others if that is shorter.
+const std::array<std::array<int, 256>, 256>& attrChanges(const Rules& rules) {
+  static const auto make = [](const AttrTable& t) {
+    std::array<std::array<int, 256>, 256> d = t.bytes;
+    for (int k = 0; k < 256; ++k)
+      for (int i = 0; i < 256; ++i)
+        for (int j = 0; j < 256; ++j) d[i][j] = std::min(d[i][j], d[i][k] + d[k][j]);
+    return d;
+  };
+  const Rules ansi{TerminalMode::Ansi, false, nullptr}, avatar{TerminalMode::Avatar, false, nullptr};
+  static const auto forAnsi = make(attrTable(ansi)), forAvatar = make(attrTable(avatar));
+  return rules.avatar() ? forAvatar : forAnsi;
+}
+
+ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules, int startAttr) {
+  ColourStates cs;
+  cs.index.fill(-1);
+  std::array<int, 256> uses{};
+  std::array<bool, 256> target{};
+  std::array<bool, 8> staying{};
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    if (needs[i] == GlyphTarget) target[c.attr] = true;
+    if (needs[i] != Unchanged) continue;
+    staying[background(c.attr)] = true;
+    if (!blankGlyph(c.ch)) ++uses[c.attr];
+  }
+  auto add = [&](int a) {
+    if (a < 0 || cs.index[a] >= 0) return;
+    cs.index[a] = static_cast<int>(cs.attrs.size());
+    cs.attrs.push_back(static_cast<std::uint8_t>(a));
+  };
+  for (int a = 0; a < 256; ++a)
+    if (target[a]) add(a);
+  add(startAttr);
+  std::vector<int> rest;
+  for (int a = 0; a < 256; ++a)
+    if (uses[a] > 0 && cs.index[a] < 0) rest.push_back(a);
+  std::stable_sort(rest.begin(), rest.end(), [&](int x, int y) { return uses[x] > uses[y]; });
+  const std::size_t room = cs.attrs.size() + ColourStates::kMaxExact;
+  for (int a : rest)
+    if (cs.attrs.size() < room) add(a);
+  for (int b = 0; b < 8; ++b)
+    if (staying[b]) cs.backgrounds.push_back(b);
+  const auto& closure = attrChanges(rules);
+  const std::size_t n = cs.size();
+  std::vector<std::vector<int>> of(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k < cs.attrs.size()) {
+      of[k].push_back(cs.attrs[k]);
+    } else {
+      for (int a = 0; a < 256; ++a)
+        if (background(static_cast<std::uint8_t>(a)) == cs.backgrounds[k - cs.attrs.size()]) of[k].push_back(a);
+    }
+  }
+  cs.change.assign(n, std::vector<int>(n, 0));
+  for (std::size_t f = 0; f < n; ++f)
+    for (std::size_t t = 0; t < n; ++t) {
+      if (f == t) continue;
+      int best = kFar * 4;
+      for (int x : of[f])
+        for (int y : of[t])
+          if (x != y) best = std::min(best, closure[x][y]);
+      cs.change[f][t] = best;
+    }
+  return cs;
+}
+
+// The cursor's way between glyph targets (see the header). Colour-blind, a state is a cell; with
+// colours followed, a cell and the attribute the terminal holds, so that a cell that is to stay
+// is printed on the way only in its own colour, and the colour changes on the way count.
 class Paths {
  public:
   Paths(const std::array<Need, kCells>& needs, const Rules& rules) : needs_(needs), rules_(rules) {}
+  Paths(const std::array<Need, kCells>& needs, const Rules& rules, const ScreenModel& after, const ColourStates& colours)
+      : needs_(needs), rules_(rules), after_(&after), colours_(&colours), states_(colours.size()) {}
 
-  std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells) {
+  std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells, int startAttr) {
+    // An entry is a glyph target that the print before it cannot reach (in its colour).
     std::vector<int> entries;
-    for (int i = 0; i < kCells; ++i)
-      if (needs_[i] == GlyphTarget && (i == 0 || needs_[i - 1] != GlyphTarget)) entries.push_back(i);
+    for (int i = 0; i < kCells; ++i) {
+      if (needs_[i] != GlyphTarget) continue;
+      const bool follows = i > 0 && needs_[i - 1] == GlyphTarget && (!colours_ || attrOf(i - 1) == attrOf(i));
+      if (!follows) entries.push_back(i);
+    }
     if (entries.empty()) return 0;
+    labels_.assign(static_cast<std::size_t>(kCells) * states_, Nearest{});
+    if (colours_) {
+      // By a position and the way on from there, in whatever colour: no less than this.
+      Paths blind(needs_, rules_);
+      std::vector<int> anywhere;
+      reach_.assign(kCells, kFar);
+      std::array<std::vector<int>, kFar> seeds;
+      for (int x = 0; x < kCells; ++x) seeds[rules_.anywhere(x)].push_back(x);
+      blind.singleFrom(seeds, reach_);
+    }
     spread();
-    std::array<int, kCells> fromStart;
-    fromStart.fill(startCell < 0 && !startAbove ? 0 : kFar);
+    // From the start: in the colour it has, or in any when that is not known.
+    std::vector<int> startStates;
+    auto inColours = [&](int cell) {
+      if (!colours_) {
+        startStates.push_back(cell);
+      } else if (startAttr >= 0 && colours_->index[startAttr] >= 0) {
+        startStates.push_back(state(cell, colours_->index[startAttr]));
+      } else {
+        for (std::size_t k = 0; k < states_; ++k) startStates.push_back(state(cell, static_cast<int>(k)));
+      }
+    };
+    std::vector<int> fromStart(static_cast<std::size_t>(kCells) * states_, startCell < 0 && !startAbove ? 0 : kFar);
     if (startCell >= 0) {
-      single({startCell}, 0, fromStart);
+      inColours(startCell);
+      single(startStates, 0, fromStart);
     } else if (startAbove) {
       // Into the top row somewhere, a line feed at least.
-      std::vector<int> top;
-      for (int c = 0; c < kScreenColumns; ++c) top.push_back(c);
-      single(top, 1, fromStart);
+      for (int c = 0; c < kScreenColumns; ++c) inColours(c);
+      single(startStates, 1, fromStart);
     }
     std::vector<int> direct;
     for (int q : entries) {
       int arrival = kFar;
-      for (int k = 0; k < labels_[q].count; ++k)
-        if (labels_[q].label[k].source != q) arrival = std::min(arrival, labels_[q].label[k].distance);
+      const Nearest& at = labels_[static_cast<std::size_t>(targetState(q))];
+      for (int k = 0; k < at.count; ++k)
+        if (at.label[k].source != q) arrival = std::min(arrival, at.label[k].distance);
+      if (colours_) arrival = std::min(arrival, reach_[static_cast<std::size_t>(q)]);
       direct.push_back(arrival);
     }
     std::vector<int> v = withRestores(entries, direct);
     // A spot saved before the change began serves restores without a save of its own. Known,
     // it lowers the shares it can; not known, it may be anywhere, and lowers them by no more
-    // than one save's bytes (as a spot of the change's own would, less its save).
-    int presaved = kSaveBytes;
+    // than one save's bytes (as a spot of the change's own would, less its save); two of them
+    // when the screen may scroll between restores.
+    int presaved = 2 * kSaveBytes;
     if (savedCells[0] >= 0) {
       std::vector<int> spots;
       for (int spot : savedCells)
-        if (spot >= 0) spots.push_back(spot);
-      std::array<int, kCells> fromSaved;
-      fromSaved.fill(kFar);
+        if (spot >= 0)
+          for (std::size_t k = 0; k < states_; ++k) spots.push_back(state(spot, static_cast<int>(k)));
+      std::vector<int> fromSaved(static_cast<std::size_t>(kCells) * states_, kFar);
       single(spots, 0, fromSaved);
-      for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::min(v[k], kRestoreBytes + fromSaved[entries[k]]);
+      for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::min(v[k], kRestoreBytes + fromSaved[static_cast<std::size_t>(targetState(entries[k]))]);
       presaved = 0;
     }
     // One entry, the first reached, comes from the start instead.
@@ -274,7 +438,7 @@ class Paths {
     for (std::size_t k = 0; k < v.size(); ++k) sum += v[k], over += std::max(0, v[k] - kRestoreBytes);
     int best = sum;
     for (std::size_t k = 0; k < v.size(); ++k) {
-      const int first = std::min(v[k], fromStart[entries[k]]);
+      const int first = std::min(v[k], fromStart[static_cast<std::size_t>(targetState(entries[k]))]);
       const int rest = over - std::max(0, v[k] - kRestoreBytes) + std::max(0, first - kRestoreBytes);
       best = std::min(best, sum - v[k] + first - std::min(presaved, rest));
     }
@@ -290,17 +454,34 @@ class Paths {
     int count = 0;
   };
 
+  int state(int cell, int colour) const { return cell * static_cast<int>(states_) + colour; }
+  std::uint8_t attrOf(int cell) const { return after_->attr(cell / kScreenColumns + 1, cell % kScreenColumns + 1); }
+  // The state a glyph target is printed in.
+  int targetState(int q) const { return colours_ ? state(q, colours_->index[attrOf(q)]) : q; }
+
   // A print's byte on the way: over a blank target it is counted with the blanks; a repeat's
   // steps are free.
   int printBytes(int i) const { return rules_.repeats || needs_[i] == BlankTarget ? 0 : 1; }
 
-  // Calls visit(next, bytes) for each move out of cell i, reached d bytes from its source, that
-  // may beat the position of the cell it lands on (which reaches every cell from anywhere).
+  // Whether a print over cell i, in colour state k, leaves a cell that is to stay as it is.
+  bool printable(int i, int k) const {
+    if (!colours_ || needs_[i] != Unchanged) return true;
+    const Cell& c = after_->cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const std::size_t exact = colours_->attrs.size();
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const int bg = kk < exact ? background(colours_->attrs[kk]) : colours_->backgrounds[kk - exact];
+    if (blankGlyph(c.ch) || kk >= exact) return bg == background(c.attr);
+    return colours_->attrs[kk] == c.attr;
+  }
+
+  // Calls visit(next, bytes) for each move out of a state, reached d bytes from its source,
+  // that may beat the position of the cell it lands on (which reaches every cell from anywhere).
   template <typename Visit>
-  void moves(int i, int d, Visit visit) const {
+  void moves(int at, int d, Visit visit) const {
+    const int i = at / static_cast<int>(states_), k = at % static_cast<int>(states_);
     const int r = i / kScreenColumns, c = i % kScreenColumns;
     auto go = [&](int next, int bytes) {
-      if (d + bytes < rules_.anywhere(next)) visit(next, bytes);
+      if (d + bytes < rules_.anywhere(next)) visit(state(next, k), bytes);
     };
     go(r * kScreenColumns, 1);  // CR
     if (r + 1 < kScreenRows) {
@@ -309,13 +490,18 @@ class Paths {
     }
     if (c > 0) go(i - 1, 1);  // BS
     go(r * kScreenColumns + std::min(kScreenColumns - 1, (c / 8 + 1) * 8), 1);  // TAB
-    if (i + 1 < kCells) go(i + 1, printBytes(i));
+    if (i + 1 < kCells && printable(i, k)) go(i + 1, printBytes(i));
     if (rules_.avatar()) {  // ^V^C .. ^V^F
       if (r > 0) go(i - kScreenColumns, 2);
       if (r + 1 < kScreenRows) go(i + kScreenColumns, 2);
       if (c > 0) go(i - 1, 2);
       if (c + 1 < kScreenColumns) go(i + 1, 2);
     }
+    if (colours_)
+      for (std::size_t to = 0; to < states_; ++to) {
+        const int bytes = colours_->change[static_cast<std::size_t>(k)][to];
+        if (static_cast<int>(to) != k && d + bytes < rules_.anywhere(i)) visit(state(i, static_cast<int>(to)), bytes);
+      }
     // ESC[nA, B, C, D; none beats a position from 4 bytes on.
     if (d + relativeBytes(1) >= kFar - 1) return;
     const auto fits = [&](int n) { return d + relativeBytes(n) < kFar - 1; };
@@ -325,42 +511,56 @@ class Paths {
     for (int n = 1; n <= c && fits(n); ++n) go(i - n, relativeBytes(n));
   }
 
-  // Every cell's two nearest sources of arrival: the place just after printing a glyph target,
-  // or a position from anywhere.
+  // Every state's two nearest sources of arrival: the place just after printing a glyph target
+  // (in its colour), or a position from anywhere (in the colour of some glyph target).
   void spread() {
-    for (Nearest& l : labels_) l.count = 0;
-    std::array<std::vector<std::pair<int, int>>, kFar> queue;  // (cell, source) by distance
+    std::array<std::vector<std::pair<int, int>>, kFar> queue;  // (state, source) by distance
     for (int p = 0; p < kCells; ++p) {
       if (needs_[p] == GlyphTarget) {
-        if (p + 1 < kCells) queue[0].push_back({p + 1, p});
+        const int k = colours_ ? colours_->index[attrOf(p)] : 0;
+        if (p + 1 < kCells) queue[0].push_back({state(p + 1, k), p});
         // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
-        if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({p, p});
+        if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({state(p, k), p});
       }
-      queue[rules_.anywhere(p)].push_back({p, kAnywhere});
+      // With colours followed, arrivals by a position are bounded apart (reach_).
+      if (!colours_) queue[rules_.anywhere(p)].push_back({state(p, 0), kAnywhere});
     }
     for (int d = 0; d < kFar; ++d)
-      for (std::size_t k = 0; k < queue[d].size(); ++k) {
-        const auto [cell, source] = queue[d][k];
-        Nearest& here = labels_[cell];
+      for (std::size_t n = 0; n < queue[d].size(); ++n) {
+        const auto [at, source] = queue[d][n];
+        Nearest& here = labels_[static_cast<std::size_t>(at)];
         if (here.count == 2 || (here.count == 1 && here.label[0].source == source)) continue;
         here.label[here.count++] = Label{d, source};
-        moves(cell, d, [&](int next, int bytes) {
-          if (labels_[next].count < 2) queue[d + bytes].push_back({next, source});
+        moves(at, d, [&](int next, int bytes) {
+          const Nearest& there = labels_[static_cast<std::size_t>(next)];
+          if (there.count < 2 && !(there.count == 1 && there.label[0].source == source)) queue[d + bytes].push_back({next, source});
         });
       }
   }
 
-  void single(const std::vector<int>& starts, int first, std::array<int, kCells>& distance) const {
+  void singleFrom(std::array<std::vector<int>, kFar>& queue, std::vector<int>& distance) const {
+    for (int d = 0; d < kFar; ++d)
+      for (std::size_t n = 0; n < queue[d].size(); ++n) {
+        const int at = queue[d][n];
+        if (distance[static_cast<std::size_t>(at)] <= d) continue;
+        distance[static_cast<std::size_t>(at)] = d;
+        moves(at, d, [&](int next, int bytes) {
+          if (distance[static_cast<std::size_t>(next)] > d + bytes) queue[d + bytes].push_back(next);
+        });
+      }
+  }
+
+  void single(const std::vector<int>& starts, int first, std::vector<int>& distance) const {
     std::array<std::vector<int>, kFar> queue;
     // A way through a position costs no less than the arrivals the spread found already.
     queue[first] = starts;
     for (int d = 0; d < kFar; ++d)
-      for (std::size_t k = 0; k < queue[d].size(); ++k) {
-        const int cell = queue[d][k];
-        if (distance[cell] <= d) continue;
-        distance[cell] = d;
-        moves(cell, d, [&](int next, int bytes) {
-          if (distance[next] > d + bytes) queue[d + bytes].push_back(next);
+      for (std::size_t n = 0; n < queue[d].size(); ++n) {
+        const int at = queue[d][n];
+        if (distance[static_cast<std::size_t>(at)] <= d) continue;
+        distance[static_cast<std::size_t>(at)] = d;
+        moves(at, d, [&](int next, int bytes) {
+          if (distance[static_cast<std::size_t>(next)] > d + bytes) queue[d + bytes].push_back(next);
         });
       }
   }
@@ -435,17 +635,41 @@ class Paths {
 
   const std::array<Need, kCells>& needs_;
   const Rules& rules_;
-  std::array<Nearest, kCells> labels_;
+  const ScreenModel* after_ = nullptr;
+  const ColourStates* colours_ = nullptr;
+  std::size_t states_ = 1;
+  std::vector<Nearest> labels_;
+  std::vector<int> reach_;  // with colours followed: each cell's arrival by a position
 };
 
-std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rules, std::size_t cutOff) {
+std::array<Need, kCells> needsOf(const Way& way, const ScreenModel& after) {
   std::array<Need, kCells> needs;
   for (int i = 0; i < kCells; ++i) needs[i] = need(way.have[i], after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1));
-  std::size_t total = way.fixed + glyphPart(needs, after, rules);
+  return needs;
+}
+
+// The cursor's way with the colours on it followed (see the header), colours included.
+std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules) {
+  const ColourStates states = colourStates(needs, after, rules, way.startAttr);
+  return Paths(needs, rules, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr);
+}
+
+// The bound of a way. The cursor's way and the colours count the larger of: the colours apart
+// and the way colour-blind, or the way with its colours followed (when `followColours`, or a
+// floor of that known already, `colouredFloor`).
+std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rules, std::size_t cutOff, bool followColours,
+                     std::size_t colouredFloor = 0) {
+  const std::array<Need, kCells> needs = needsOf(way, after);
+  Staying staying;
+  for (int i = 0; i < kCells; ++i) staying[i] = needs[i] == Unchanged && !way.have[i].anything;
+  std::size_t total = way.fixed + glyphPart(needs, staying, after, rules);
   if (total >= cutOff) return total;
-  total += blankPart(needs, rules) + colourPart(needs, after, rules, way.startAttr);
-  if (total >= cutOff) return total;
-  return total + Paths(needs, rules).cost(way.startCell, way.startAbove, way.savedCells);
+  total += blankPart(needs, staying, after, rules);
+  const std::size_t colours = colourPart(needs, after, rules, way.startAttr, needs);
+  if (total + colours >= cutOff) return total + colours;
+  std::size_t rest = std::max(colouredFloor, colours + Paths(needs, rules).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr));
+  if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, after, rules));
+  return total + rest;
 }
 
 // The screen moved up k rows, k rows of any blank coming in at the bottom.
@@ -498,10 +722,29 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
   std::vector<Rules> rules{Rules{mode, false, glyphBytes}};
   if (mode == TerminalMode::Avatar) rules.push_back(Rules{mode, true, glyphBytes});
 
+  // Repeats first: for AVATAR they bound lower, and the bound without them then rarely needs
+  // its colours followed.
+  std::vector<Rules> order(rules.rbegin(), rules.rend());
   std::size_t best = static_cast<std::size_t>(-1);
-  for (const Way& start : starts)
+  for (std::size_t c = 0; c < starts.size(); ++c) {
+    // After a clear every glyph is a target, whatever the scroll. The more rows scroll in (of any
+    // blank), the fewer blank targets there are and the dearer the cursor's way (a print over a
+    // blank that stays costs a byte, over a blank target none): the way with its colours
+    // followed, bounded once without a scroll and the saved spot not known, is a floor for
+    // every scroll.
+    std::vector<std::size_t> floors(order.size(), 0);
+    if (c > 0) {
+      Way none = starts[c];
+      none.savedCells = {-1, -1};
+      const std::array<Need, kCells> needs = needsOf(none, after);
+      Staying staying;
+      for (int i = 0; i < kCells; ++i) staying[i] = needs[i] == Unchanged && !none.have[i].anything;
+      const std::size_t fixedParts = none.fixed + glyphPart(needs, staying, after, order[0]);
+      for (std::size_t r = 0; r < order.size(); ++r)
+        if (fixedParts < best) floors[r] = colouredPaths(none, needs, after, order[r]);
+    }
     for (int k = 0; k <= kScreenRows; ++k) {
-      Way way = start;
+      Way way = starts[c];
       if (k > 0) {
         scroll(way, k);
         // Restored before the scroll, the saved spot is k rows higher in the text.
@@ -513,7 +756,9 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
           way.startCell = way.startAbove ? -1 : way.startCell - k * kScreenColumns;
         }
       }
-      for (const Rules& r : rules) best = std::min(best, wayBound(way, after, r, best));
+      for (std::size_t r = 0; r < order.size(); ++r)
+        best = std::min(best, wayBound(way, after, order[r], best, c == 0, floors[r]));
     }
+  }
   return best;
 }

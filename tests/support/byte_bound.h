@@ -1,6 +1,8 @@
 // The fewest bytes that can change a caller's screen from one picture to another: a lower bound
-// that no sequence of the operations BBS terminals share comes in under, so a step's bytes
-// measured against it say how much of them is waste.
+// that no sequence of the operations BBS terminals share comes in under, among the sequences
+// that leave alone the cells that are to stay as they are (a cell that looks the same before
+// and after never looks otherwise on the way; the door's writer sends nothing else). A step's
+// bytes measured against it say how much of them is waste.
 //
 // The operations. Every terminal: a glyph byte (prints the cell at the cursor and steps on,
 // wrapping at the end of a row and scrolling at the bottom), CR, LF, BS, TAB. ANSI: ESC[r;cH,
@@ -17,13 +19,14 @@
 // byte of any sequence into one of five kinds and bound each kind apart:
 //  G  glyph bytes that last write a glyph target. Only a print puts a glyph in a cell, so each
 //     glyph target has its own last print: at least glyphBytes(c) each (a UTF-8 session plugs
-//     in its own cost). With AVATAR repeats: per glyph, one ^Y (3 bytes) can cover at most 255
-//     cells in reading order, so the targets of one glyph cost at least the cheapest cover of
-//     them by single prints and 255-cell windows of 3 bytes.
+//     in its own cost). With AVATAR repeats: one ^Y (3 bytes) prints one glyph in one colour
+//     over at most 255 cells in reading order, and passes over no cell that stays unless that
+//     cell shows the same already; so the targets of one glyph and colour cost at least the
+//     cheapest cover of them by single prints and such windows of 3 bytes.
 //  B  erases and the prints that last write a blank target. In a row, either each blank target
 //     is printed (a byte each), or one clear to the end of that row (ESC[K 3 bytes, ^V^G 2)
-//     covers some: min(targets, clear) per row. An AVATAR space repeat touches at most five
-//     rows: rows may share one at 3 bytes in groups of up to five.
+//     covers some: min(targets, clear) per row. An AVATAR space repeat (255 cells at most, over
+//     no glyph that stays) may cover the blank targets of a few rows at 3 bytes.
 //  P  cursor moves and every other print (a cell printed and printed again later, an
 //     unchanged cell sent again). Take the last prints of the glyph targets in the order they
 //     happen; between two of them the bytes of kind P take the cursor from just after the
@@ -52,16 +55,29 @@
 //     that none of those attributes has takes one more (ANSI ESC[m 3 for black, 5 else;
 //     AVATAR 3). When the terminal's attribute is not known, it may be any of them: the
 //     dearest is left out.
-// Where it is loose: a print over an unchanged cell counts 1 byte in whatever colour the
-// terminal has (a print in the wrong colour may be put right later by a print that another way
-// counts too), so a way that must change colour to step over a cell is undercounted; and with
-// AVATAR repeats, cells a repeat passes over cost nothing more.
+//  P and A together, colours followed. The bound takes the larger of P + A above and this:
+//     the same ways between glyph targets, in states of a cell and the colour the terminal
+//     holds, every colour change on the way at its price (the shortest, through any other
+//     attributes), and a print on the way over a cell that stays allowed only in a colour that
+//     shows it as it is (its own; for a blank, any of its background). Attributes that only
+//     cells that stay have, past the few most used, are stood for by one state per background
+//     (the cheapest change into and out of any of it). A glyph target after one of another
+//     colour is an entry too (a colour change comes between). With AVATAR repeats, prints on
+//     the way cost nothing but still only over cells they leave alone.
 //  Clears and scrolls. A sequence that clears the screen is bounded by the clear (ESC[2J 4
 //  bytes in any background, AVATAR ^L 1 in attribute 3) plus the bound from a blank screen
 //  (cursor and colour unknown). A sequence that scrolls k times (from the last clear, if any)
 //  starts from the old screen moved up k rows, k blank rows of any colour coming in; scrolling
 //  itself may cost nothing extra (a glyph in the last cell). The bound is the least over no
 //  clear and every kind of clear, every k from 0 to 25, and for AVATAR with and without repeats.
+//  After a clear, every glyph is a target whatever k is, and the more rows scroll in (any
+//  blank), the fewer blank targets and the dearer each way on (a print over a blank that stays
+//  costs a byte and wants its background, over a blank target it costs none): the way with its
+//  colours followed, bounded without a scroll, is a floor for every k.
+// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores
+// are bounded colour-blind; after a clear, the way with its colours
+// followed is bounded once for every scroll (as if no row had scrolled in, and the saved spot
+// not known).
 #pragma once
 
 #include <cstddef>

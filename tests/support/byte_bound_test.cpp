@@ -1,11 +1,13 @@
 // The byte bound is a lower bound: hand-made short ways of changing a screen, and random
-// sequences of the operations terminals share, never come in under it.
+// sequences of the operations terminals share that leave alone the cells that are to stay,
+// never come in under it.
 #include "support/byte_bound.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/screen/encoder.h"
@@ -165,20 +167,47 @@ class RandomOperations {
   std::mt19937 random_;
 };
 
+// Whether a cell looks the same in both: the same glyph and colour, or blanks of one background.
+bool looksAlike(const od::kit::Cell& a, const od::kit::Cell& b) {
+  auto blank = [](unsigned char ch) { return ch == ' ' || ch == 0 || ch == 0xFF; };
+  if (blank(a.ch) && blank(b.ch)) return (a.attr & 0x70) == (b.attr & 0x70);
+  return a == b;
+}
+
+// The bound holds for sequences that leave alone the cells that are to stay as they are: a
+// cell that looks the same before and after never looks otherwise on the way.
+bool leavesStayingCellsAlone(const ScreenModel& before, const std::vector<ScreenModel>& onTheWay, const ScreenModel& after) {
+  for (int r = 1; r <= od::kit::kScreenRows; ++r)
+    for (int c = 1; c <= od::kit::kScreenColumns; ++c) {
+      if (!looksAlike(before.cell(r, c), after.cell(r, c))) continue;
+      for (const ScreenModel& m : onTheWay)
+        if (!looksAlike(before.cell(r, c), m.cell(r, c))) return false;
+    }
+  return true;
+}
+
 TEST(ByteBound, NoRandomSequenceOfSharedOperationsComesInUnderIt) {
   for (TerminalMode mode : {TerminalMode::Ansi, TerminalMode::Avatar}) {
     RandomOperations ops(mode, mode == TerminalMode::Ansi ? 26u : 27u);
-    for (int trial = 0; trial < 300; ++trial) {
+    int checked = 0;
+    for (int trial = 0; checked < 300 && trial < 3000; ++trial) {
       ScreenModel before = blankHome();
       std::string ignored;
       for (int i = ops.pick(80); i > 0; --i) ops.step(before, ignored);
       before.setCursorKnown(!before.pendingWrap());
       ScreenModel after = before;
       std::string bytes;
-      for (int i = 1 + ops.pick(30); i > 0; --i) ops.step(after, bytes);
+      std::vector<ScreenModel> onTheWay;
+      for (int i = 1 + ops.pick(30); i > 0; --i) {
+        ops.step(after, bytes);
+        onTheWay.push_back(after);
+      }
+      if (!leavesStayingCellsAlone(before, onTheWay, after)) continue;
+      ++checked;
       const std::size_t bound = byteBound(before, after, mode);
       ASSERT_LE(bound, bytes.size()) << (mode == TerminalMode::Ansi ? "ANSI" : "AVATAR") << " trial " << trial;
     }
+    EXPECT_EQ(checked, 300) << "too few sequences leave the staying cells alone";
   }
 }
 
