@@ -1,15 +1,16 @@
 // A whole caller's visit, as the door runs it from its command line with the shipped art: the
 // start-up, enrolment with the instructions, the main menu, a message waiting, a game won to the
 // end (with a notice, the help over the board and back), the score menu and a score page, a
-// message typed to another player, and the goodbye. For ANSI and AVATAR callers, each reply of
-// the door (the bytes it sends between two keys) is put under the step kind of the key that
-// asked for it and stands beside its byte bound (tests/support/byte_bound.h), which no reply may
-// come in under, and for the ANSI caller beside what ncurses sends for the same screens
-// (ncurses_peer.h) and what tmux sends its client for the same bytes (tmux_peer.h; left out with
-// KESTROVA_BENCH_NO_TMUX); and the same again for an ANSI caller whose terminal takes UTF-8. The table
-// gives per kind the replies, the bytes, the bound and their ratio; then the CPU time the door
-// takes per key, bounds not computed. KESTROVA_BENCH_SHOW=<kind> shows the bytes of the first
-// replies of that kind.
+// message typed to another player, and the goodbye. For ANSI, AVATAR and ANSI-in-UTF-8 callers,
+// each reply of the door (the bytes it sends between two keys) is put under the step kind of the
+// key that asked for it and stands beside its byte bound (tests/support/byte_bound.h), which no
+// reply may come in under: for a reply of several frames (one shown for a pause, then the
+// next), the sum of theirs, each from the screen the one before it left. The ANSI caller's
+// replies also stand beside what ncurses sends for the same screens (ncurses_peer.h) and what
+// tmux sends its client for the same bytes (tmux_peer.h; left out with KESTROVA_BENCH_NO_TMUX).
+// The table gives per kind the replies, the bytes, the bound and their ratio, and the peers';
+// then the CPU time the door takes per key, bounds not computed. KESTROVA_BENCH_SHOW=<kind>
+// shows the bytes of the first replies of that kind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,9 +61,11 @@ class ScriptedCaller : public od::kit::VirtualTerminal {
  public:
   std::vector<Action> script;
   std::function<void()> beforeKey;  // just before each key reaches the door
+  std::function<void()> atWait;     // each time the door waits or looks for a key
   std::string failure;
 
   int readByte(int timeoutMs) override {
+    if (atWait) atWait();
     if (inputEmpty() && next < script.size()) feed(timeoutMs != 0);
     if (!inputEmpty() && beforeKey) beforeKey();
     return VirtualTerminal::readByte(timeoutMs);
@@ -222,23 +225,36 @@ Visit visit(bool avatar, bool utf8, bool bounds) {
   std::unique_ptr<TmuxPeer> tmux;
   if (bounds && !avatar && !utf8 && !std::getenv("KESTROVA_BENCH_NO_TMUX"))
     tmux = std::make_unique<TmuxPeer>(std::filesystem::path(door.dir()) / "tmux");
-  od::kit::ScreenModel last;
   std::size_t sent = 0;
   std::size_t key = 0;
   const od::kit::TerminalMode mode = avatar ? od::kit::TerminalMode::Avatar : od::kit::TerminalMode::Ansi;
   std::vector<CardBoard> boards;
   double boundSeconds = 0;
+  // A reply may hold several frames (one shown for a pause, then the next): each is bounded
+  // from the screen the one before it left, and the reply's bound is their sum.
+  od::kit::ScreenModel frameLast;
+  std::size_t frameSent = 0, framesBound = 0;
+  auto noteFrame = [&] {
+    if (!bounds || caller.output().size() == frameSent) return;
+    const std::clock_t t0 = std::clock();
+    framesBound += byteBound(frameLast, od::kit::screen(), mode, sessionGlyphBytes());
+    frameLast = od::kit::screen();
+    frameSent = caller.output().size();
+    boundSeconds += static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+  };
+  caller.atWait = noteFrame;
   auto noteReply = [&](const std::string& kind) {
+    noteFrame();
     // Process CPU time, as the door's own is measured.
     const std::clock_t t0 = std::clock();
-    Reply r{kind, caller.output().size() - sent, bounds ? byteBound(last, od::kit::screen(), mode, sessionGlyphBytes()) : 0, 0, 0, {}};
+    Reply r{kind, caller.output().size() - sent, framesBound, 0, 0, {}};
+    framesBound = 0;
     if (tmux && tmux->ready()) r.tmux = tmux->show(std::string_view(caller.output()).substr(sent));
     if (bounds && std::getenv("KESTROVA_BENCH_SHOW")) r.sent = caller.output().substr(sent);
 #ifdef KESTROVA_NCURSES_PEER
     if (peer && peer->ready()) r.ncurses = peer->show(od::kit::screen());
 #endif
     v.replies.push_back(r);
-    last = od::kit::screen();
     sent = caller.output().size();
     boundSeconds += static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
   };
