@@ -289,6 +289,9 @@ struct ColourStates {
   std::vector<std::vector<int>> change;  // [from][to] the shortest colour change
   std::size_t size() const { return attrs.size() + backgrounds.size(); }
   static constexpr std::size_t kMaxExact = 4;  // of the cells that stay
+  // More states than this are not followed (the search grows with them): the way is then
+  // bounded colour-blind only.
+  static constexpr std::size_t kMaxStates = 16;
 };
 
 // The shortest change from each attribute to each other, through others if that is shorter.
@@ -335,6 +338,7 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenMod
     if (cs.attrs.size() < room) add(a);
   for (int b = 0; b < 8; ++b)
     if (staying[b]) cs.backgrounds.push_back(b);
+  if (cs.size() > ColourStates::kMaxStates) return cs;  // not followed: no changes needed
   const auto& closure = attrChanges(rules);
   const std::size_t n = cs.size();
   std::vector<std::vector<int>> of(n);
@@ -366,7 +370,13 @@ class Paths {
  public:
   Paths(const std::array<Need, kCells>& needs, const Rules& rules) : needs_(needs), rules_(rules) {}
   Paths(const std::array<Need, kCells>& needs, const Rules& rules, const ScreenModel& after, const ColourStates& colours)
-      : needs_(needs), rules_(rules), after_(&after), colours_(&colours), states_(colours.size()) {}
+      : needs_(needs), rules_(rules), colours_(&colours), states_(colours.size()) {
+    for (int i = 0; i < kCells; ++i) {
+      const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+      attrs_[i] = c.attr;
+      blanks_[i] = blankGlyph(c.ch);
+    }
+  }
 
   std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells, int startAttr) {
     // An entry is a glyph target that the print before it cannot reach (in its colour).
@@ -424,13 +434,13 @@ class Paths {
     // when the screen may scroll between restores.
     int presaved = 2 * kSaveBytes;
     if (savedCells[0] >= 0) {
+      // The way on from a restore, colour-blind: no more than it costs.
       std::vector<int> spots;
       for (int spot : savedCells)
-        if (spot >= 0)
-          for (std::size_t k = 0; k < states_; ++k) spots.push_back(state(spot, static_cast<int>(k)));
-      std::vector<int> fromSaved(static_cast<std::size_t>(kCells) * states_, kFar);
-      single(spots, 0, fromSaved);
-      for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::min(v[k], kRestoreBytes + fromSaved[static_cast<std::size_t>(targetState(entries[k]))]);
+        if (spot >= 0) spots.push_back(spot);
+      std::vector<int> fromSaved(kCells, kFar);
+      Paths(needs_, rules_).single(spots, 0, fromSaved);
+      for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::min(v[k], kRestoreBytes + fromSaved[static_cast<std::size_t>(entries[k])]);
       presaved = 0;
     }
     // One entry, the first reached, comes from the start instead.
@@ -455,7 +465,7 @@ class Paths {
   };
 
   int state(int cell, int colour) const { return cell * static_cast<int>(states_) + colour; }
-  std::uint8_t attrOf(int cell) const { return after_->attr(cell / kScreenColumns + 1, cell % kScreenColumns + 1); }
+  std::uint8_t attrOf(int cell) const { return attrs_[cell]; }
   // The state a glyph target is printed in.
   int targetState(int q) const { return colours_ ? state(q, colours_->index[attrOf(q)]) : q; }
 
@@ -466,12 +476,11 @@ class Paths {
   // Whether a print over cell i, in colour state k, leaves a cell that is to stay as it is.
   bool printable(int i, int k) const {
     if (!colours_ || needs_[i] != Unchanged) return true;
-    const Cell& c = after_->cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
     const std::size_t exact = colours_->attrs.size();
     const std::size_t kk = static_cast<std::size_t>(k);
     const int bg = kk < exact ? background(colours_->attrs[kk]) : colours_->backgrounds[kk - exact];
-    if (blankGlyph(c.ch) || kk >= exact) return bg == background(c.attr);
-    return colours_->attrs[kk] == c.attr;
+    if (blanks_[i] || kk >= exact) return bg == background(attrs_[i]);
+    return colours_->attrs[kk] == attrs_[i];
   }
 
   // Calls visit(next, bytes) for each move out of a state, reached d bytes from its source,
@@ -635,8 +644,9 @@ class Paths {
 
   const std::array<Need, kCells>& needs_;
   const Rules& rules_;
-  const ScreenModel* after_ = nullptr;
   const ColourStates* colours_ = nullptr;
+  std::array<std::uint8_t, kCells> attrs_{};  // with colours followed: each cell's attribute as it is to be
+  std::array<bool, kCells> blanks_{};         // and whether it is to be blank
   std::size_t states_ = 1;
   std::vector<Nearest> labels_;
   std::vector<int> reach_;  // with colours followed: each cell's arrival by a position
@@ -651,6 +661,7 @@ std::array<Need, kCells> needsOf(const Way& way, const ScreenModel& after) {
 // The cursor's way with the colours on it followed (see the header), colours included.
 std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules) {
   const ColourStates states = colourStates(needs, after, rules, way.startAttr);
+  if (states.size() > ColourStates::kMaxStates) return 0;
   return Paths(needs, rules, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr);
 }
 
@@ -757,7 +768,7 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
         }
       }
       for (std::size_t r = 0; r < order.size(); ++r)
-        best = std::min(best, wayBound(way, after, order[r], best, c == 0, floors[r]));
+        best = std::min(best, wayBound(way, after, order[r], best, c == 0 && k == 0, floors[r]));
     }
   }
   return best;
