@@ -391,7 +391,6 @@ class Paths {
     if (colours_) {
       // By a position and the way on from there, in whatever colour: no less than this.
       Paths blind(needs_, rules_);
-      std::vector<int> anywhere;
       reach_.assign(kCells, kFar);
       std::array<std::vector<int>, kFar> seeds;
       for (int x = 0; x < kCells; ++x) seeds[rules_.anywhere(x)].push_back(x);
@@ -560,18 +559,10 @@ class Paths {
   }
 
   void single(const std::vector<int>& starts, int first, std::vector<int>& distance) const {
-    std::array<std::vector<int>, kFar> queue;
     // A way through a position costs no less than the arrivals the spread found already.
+    std::array<std::vector<int>, kFar> queue;
     queue[first] = starts;
-    for (int d = 0; d < kFar; ++d)
-      for (std::size_t n = 0; n < queue[d].size(); ++n) {
-        const int at = queue[d][n];
-        if (distance[static_cast<std::size_t>(at)] <= d) continue;
-        distance[static_cast<std::size_t>(at)] = d;
-        moves(at, d, [&](int next, int bytes) {
-          if (distance[static_cast<std::size_t>(next)] > d + bytes) queue[d + bytes].push_back(next);
-        });
-      }
+    singleFrom(queue, distance);
   }
 
   // The cells from which an entry is reached in fewer than kRestoreReach bytes, and how.
