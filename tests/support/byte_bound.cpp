@@ -20,6 +20,7 @@ constexpr int kFar = 9;
 constexpr int kAnywhere = -2;  // the source of an arrival by a position
 constexpr int kMaxRepeat = 255;
 constexpr int kRepeatBytes = 3;
+constexpr int kAvatarPositionBytes = 4;  // ^V^H r c
 constexpr int kRowsPerRepeat = 5;  // 255 cells touch at most five rows
 constexpr int kSaveBytes = 3;      // ESC[s
 constexpr int kRestoreBytes = 3;   // ESC[u
@@ -27,6 +28,9 @@ constexpr int kRestoreBytes = 3;   // ESC[u
 // to it kRestoreBytes + kSaveBytes: no restore way beats that, so only paths shorter than this
 // from a saved spot matter.
 constexpr int kRestoreReach = kSaveBytes;
+// What the places left are lifted by (see Paths::matched), no more than a restore costs.
+constexpr int kLift = 2;
+static_assert(kLift <= kRestoreBytes);
 
 bool blankGlyph(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 int background(std::uint8_t attr) { return (attr >> 4) & 7; }
@@ -89,6 +93,7 @@ struct Way {
   // scrolls: the saved spot is a place on the screen, not in the text), -1 unknown.
   std::array<int, 2> savedCells{-1, -1};
   bool startAbove = false;  // the cursor is above the screen (counted where the cells end up)
+  int finalCell = -1;       // where the cursor is to end, -1 unknown
   std::size_t fixed = 0;  // the clear's bytes
 };
 
@@ -115,7 +120,7 @@ struct Rules {
       for (int i = 0; i < kCells; ++i) t[i] = positionBytes(i / kScreenColumns + 1, i % kScreenColumns + 1);
       return t;
     }();
-    return avatar() ? std::min(ansi[cell], 4) : ansi[cell];  // ^V^H r c
+    return avatar() ? std::min(ansi[cell], kAvatarPositionBytes) : ansi[cell];
   }
 };
 
@@ -207,32 +212,85 @@ std::size_t glyphPart(const std::array<Need, kCells>& needs, const Staying& stay
 std::size_t blankPart(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   std::array<std::size_t, kScreenRows + 1> best{};
   std::array<int, kScreenRows + 1> firstTarget{}, lastTarget{};
-  std::array<int, kCells + 1> blocking{};  // cells before each that stay and are not blank
-  for (int i = 0; i < kCells; ++i)
-    blocking[i + 1] = blocking[i] + (staying[i] && !blankGlyph(after.ch(i / kScreenColumns + 1, i % kScreenColumns + 1)) ? 1 : 0);
+  // Before each cell: how many cells stay and are not blank, and how many stay blank in each
+  // background.
+  std::array<int, kCells + 1> blocking{};
+  std::array<std::array<int, kCells + 1>, 8> stayingBlank{};
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const bool blank = blankGlyph(c.ch);
+    blocking[i + 1] = blocking[i] + (staying[i] && !blank ? 1 : 0);
+    for (int b = 0; b < 8; ++b) stayingBlank[b][i + 1] = stayingBlank[b][i] + (staying[i] && blank && background(c.attr) == b ? 1 : 0);
+  }
   for (int r = 1; r <= kScreenRows; ++r) {
-    int targets = 0;
+    // A clear to the end of the row cannot start before a glyph that stays: the blank targets
+    // before the last of those are printed, a byte each.
+    int lastGlyph = -1;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const int i = (r - 1) * kScreenColumns + c;
+      if (blocking[i + 1] > blocking[i]) lastGlyph = c;
+    }
+    int before = 0, after_ = 0;
     firstTarget[r] = -1;
     for (int c = 0; c < kScreenColumns; ++c) {
       const int i = (r - 1) * kScreenColumns + c;
       if (needs[i] != BlankTarget) continue;
-      ++targets;
+      ++(c < lastGlyph ? before : after_);
       if (firstTarget[r] < 0) firstTarget[r] = i;
       lastTarget[r] = i;
     }
-    const std::size_t row = targets == 0 ? 0 : static_cast<std::size_t>(std::min(targets, rules.clearToEnd()));
-    best[r] = best[r - 1] + row;
-    if (!rules.repeats || targets == 0) continue;
+    best[r] = best[r - 1] + static_cast<std::size_t>(before + std::min(after_, rules.clearToEnd()));
+    if (!rules.repeats || firstTarget[r] < 0) continue;
     // A repeat of blanks over this row and up to four before it, where it passes no glyph that
-    // stays.
+    // stays, nor blanks that stay in two backgrounds (it prints in one).
     int from = lastTarget[r];
     for (int first = r; first >= std::max(1, r - kRowsPerRepeat + 1); --first) {
       if (firstTarget[first] >= 0) from = firstTarget[first];
-      if (lastTarget[r] - from >= kMaxRepeat || blocking[lastTarget[r] + 1] - blocking[from] > 0) break;
+      const int end = lastTarget[r] + 1;
+      if (end - 1 - from >= kMaxRepeat || blocking[end] - blocking[from] > 0) break;
+      int backgrounds = 0;
+      for (int b = 0; b < 8; ++b) backgrounds += stayingBlank[b][end] > stayingBlank[b][from] ? 1 : 0;
+      if (backgrounds > 1) break;
       best[r] = std::min(best[r], best[first - 1] + kRepeatBytes);
     }
   }
   return best[kScreenRows];
+}
+
+// Glyphs and blanks together, with AVATAR repeats. The targets in reading order (the cells that
+// stay left out) fall into runs of one glyph and colour, or of blanks of one background. Every
+// target is last written by a print (a byte, one cell) or by a write over several cells (a
+// repeat or a clear to the end of the row: 2 bytes at least, 255 cells at most) that shows one
+// glyph or blank in one colour. What each write shows at the end falls into pieces: a print's
+// is one cell, and a write over several cells has one piece, and one more for each later write
+// that lands inside one of its pieces and splits it (each write splits at most one). So with W
+// writes over several cells and S prints, the pieces of the first are at most 2W + S - 1. A run
+// that none of those pieces reaches is printed, a byte a cell. Taking the R longest runs for
+// them: S is at least the cells of the others, W at least what R pieces and their cells need.
+std::size_t piecesPart(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules) {
+  if (!rules.repeats) return 0;
+  std::vector<int> runs;
+  int last = -1;
+  for (int i = 0; i < kCells; ++i) {
+    if (needs[i] == Unchanged) continue;
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const int kind = needs[i] == BlankTarget ? background(c.attr) : 8 + (c.ch << 8 | c.attr);
+    if (kind != last) runs.push_back(0);
+    ++runs.back();
+    last = kind;
+  }
+  std::sort(runs.rbegin(), runs.rend());
+  int cells = 0;
+  for (int r : runs) cells += r;
+  constexpr int kLeastWrite = 2;  // ^V^G
+  int best = cells, covered = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    covered += runs[r];
+    const int prints = cells - covered, pieces = static_cast<int>(r) + 1;
+    const int writes = std::max({1, (pieces + 1 - prints + 1) / 2, (covered + kMaxRepeat - 1) / kMaxRepeat});
+    best = std::min(best, prints + kLeastWrite * writes);
+  }
+  return static_cast<std::size_t>(best);
 }
 
 // `wider`: needs with the same glyph targets and more blank targets, whose backgrounds may also
@@ -291,7 +349,7 @@ struct ColourStates {
   static constexpr std::size_t kMaxExact = 4;  // of the cells that stay
   // More states than this are not followed (the search grows with them): the way is then
   // bounded colour-blind only.
-  static constexpr std::size_t kMaxStates = 16;
+  static constexpr std::size_t kMaxStates = 24;
 };
 
 // The shortest change from each attribute to each other, through others if that is shorter.
@@ -363,14 +421,63 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenMod
   return cs;
 }
 
+// With AVATAR repeats, what a print on the way may be. A print over a cell is free when it may
+// be one step of a repeat paid for with the glyphs or the blanks: one that last writes a target
+// of its glyph and colour, and so passes only over targets and cells that stay showing that
+// (or a blank repeat over blanks of its background). Over any other cell that stays it is a print
+// of its own, a byte. A repeat that last writes no target is a move of 3 bytes, over cells that
+// stay showing one glyph in one colour (or blanks of one background), and targets.
+struct Passes {
+  std::array<bool, kCells> free{};
+  std::array<int, kCells> reach{};  // the furthest cell such a move from here ends on
+};
+
+Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
+  Passes passes;
+  for (int i = 0; i < kCells; ++i) passes.reach[i] = i;
+  if (!rules.repeats) return passes;
+  // What a cell that stays asks of a repeat over it: its glyph and colour, or a blank's
+  // background; 0 for a target or a cell not known, which any repeat may pass.
+  std::array<int, kCells> kinds{};
+  std::array<bool, 1 << 16> targetKinds{};
+  std::array<bool, 8> blankBackgrounds{};
+  for (int i = 0; i < kCells; ++i) {
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const int kind = blankGlyph(c.ch) ? -1 - background(c.attr) : (c.ch << 8 | c.attr) + 1;
+    if (staying[i]) kinds[i] = kind;
+    if (needs[i] == GlyphTarget) targetKinds[static_cast<std::size_t>(kind - 1)] = true;
+    if (needs[i] == BlankTarget) blankBackgrounds[static_cast<std::size_t>(background(c.attr))] = true;
+  }
+  for (int i = 0; i < kCells; ++i) {
+    const int k = kinds[i];
+    passes.free[i] = k == 0 || (k < 0 ? blankBackgrounds[static_cast<std::size_t>(-1 - k)] : targetKinds[static_cast<std::size_t>(k - 1)]);
+  }
+  // From the right: for each cell that stays, the next one of another kind (a repeat through
+  // it ends there at the latest); for each cell, the first that stays from it on.
+  std::array<int, kCells> stop{};
+  int nextStaying = -1;
+  for (int i = kCells - 1; i >= 0; --i) {
+    if (kinds[i] != 0) {
+      stop[i] = nextStaying < 0 ? kCells - 1 : kinds[nextStaying] == kinds[i] ? stop[nextStaying] : nextStaying;
+      nextStaying = i;
+    } else {
+      stop[i] = nextStaying < 0 ? kCells - 1 : stop[nextStaying];
+    }
+  }
+  for (int i = 0; i < kCells; ++i) passes.reach[i] = std::min({stop[i], i + kMaxRepeat, kCells - 1});
+  return passes;
+}
+
 // The cursor's way between glyph targets (see the header). Colour-blind, a state is a cell; with
 // colours followed, a cell and the attribute the terminal holds, so that a cell that is to stay
 // is printed on the way only in its own colour, and the colour changes on the way count.
 class Paths {
  public:
-  Paths(const std::array<Need, kCells>& needs, const Rules& rules) : needs_(needs), rules_(rules) {}
-  Paths(const std::array<Need, kCells>& needs, const Rules& rules, const ScreenModel& after, const ColourStates& colours)
-      : needs_(needs), rules_(rules), colours_(&colours), states_(colours.size()) {
+  Paths(const std::array<Need, kCells>& needs, const Rules& rules, const Passes& passes)
+      : needs_(needs), rules_(rules), passes_(passes) {}
+  Paths(const std::array<Need, kCells>& needs, const Rules& rules, const Passes& passes, const ScreenModel& after,
+        const ColourStates& colours)
+      : needs_(needs), rules_(rules), passes_(passes), colours_(&colours), states_(colours.size()) {
     for (int i = 0; i < kCells; ++i) {
       const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
       attrs_[i] = c.attr;
@@ -378,7 +485,9 @@ class Paths {
     }
   }
 
-  std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells, int startAttr) {
+  // The bytes of kind P (and with colours followed, A) of a way from the start to `finalCell`,
+  // the cursor's place at the end (-1 when not known).
+  std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells, int startAttr, int finalCell) {
     // An entry is a glyph target that the print before it cannot reach (in its colour).
     std::vector<int> entries;
     for (int i = 0; i < kCells; ++i) {
@@ -386,11 +495,11 @@ class Paths {
       const bool follows = i > 0 && needs_[i - 1] == GlyphTarget && (!colours_ || attrOf(i - 1) == attrOf(i));
       if (!follows) entries.push_back(i);
     }
-    if (entries.empty()) return 0;
+    if (entries.empty() && finalCell < 0) return 0;
     labels_.assign(static_cast<std::size_t>(kCells) * states_, Nearest{});
     if (colours_) {
       // By a position and the way on from there, in whatever colour: no less than this.
-      Paths blind(needs_, rules_);
+      Paths blind(needs_, rules_, passes_);
       reach_.assign(kCells, kFar);
       std::array<std::vector<int>, kFar> seeds;
       for (int x = 0; x < kCells; ++x) seeds[rules_.anywhere(x)].push_back(x);
@@ -417,41 +526,52 @@ class Paths {
       for (int c = 0; c < kScreenColumns; ++c) inColours(c);
       single(startStates, 1, fromStart);
     }
-    std::vector<int> direct;
+    Sinks sinks;
     for (int q : entries) {
       int arrival = kFar;
       const Nearest& at = labels_[static_cast<std::size_t>(targetState(q))];
       for (int k = 0; k < at.count; ++k)
         if (at.label[k].source != q) arrival = std::min(arrival, at.label[k].distance);
       if (colours_) arrival = std::min(arrival, reach_[static_cast<std::size_t>(q)]);
-      direct.push_back(arrival);
+      sinks.cells.push_back(q);
+      sinks.direct.push_back(arrival);
+      sinks.fromStart.push_back(fromStart[static_cast<std::size_t>(targetState(q))]);
     }
-    std::vector<int> v = withRestores(entries, direct);
-    // A spot saved before the change began serves restores without a save of its own. Known,
-    // it lowers the shares it can; not known, it may be anywhere, and lowers them by no more
-    // than one save's bytes (as a spot of the change's own would, less its save); two of them
-    // when the screen may scroll between restores.
-    int presaved = 2 * kSaveBytes;
+    // The cursor's place at the end is reached after the last glyph target, colour-blind: by no
+    // less than the way there from just after some glyph target (anywhere when not known).
+    Paths blind(needs_, rules_, passes_);
+    sinks.toFinal.assign(kCells, 0);
+    if (finalCell >= 0) {
+      const std::vector<Nearest> toEnd = blind.towards({{finalCell, 0}}, kFar);
+      for (int x = 0; x < kCells; ++x) sinks.toFinal[static_cast<std::size_t>(x)] = toEnd[static_cast<std::size_t>(x)].label[0].distance;
+    }
+    int finalDirect = finalCell < 0 ? 0 : rules_.anywhere(finalCell);
+    for (int p = 0; p < kCells; ++p)
+      if (needs_[p] == GlyphTarget) finalDirect = std::min(finalDirect, afterLeast(p, sinks.toFinal));
+    int finalFromStart = 0;
+    if (finalCell >= 0 && startCell >= 0) {
+      finalFromStart = sinks.toFinal[static_cast<std::size_t>(startCell)];
+    } else if (finalCell >= 0 && startAbove) {
+      finalFromStart = kFar;
+      for (int c = 0; c < kScreenColumns; ++c) finalFromStart = std::min(finalFromStart, 1 + sinks.toFinal[static_cast<std::size_t>(c)]);
+    }
+    sinks.cells.push_back(finalCell);
+    sinks.direct.push_back(finalDirect);
+    sinks.fromStart.push_back(finalFromStart);
+    // The way on from a restore of a spot saved before the change, colour-blind.
     if (savedCells[0] >= 0) {
-      // The way on from a restore, colour-blind: no more than it costs.
       std::vector<int> spots;
       for (int spot : savedCells)
         if (spot >= 0) spots.push_back(spot);
       std::vector<int> fromSaved(kCells, kFar);
-      Paths(needs_, rules_).single(spots, 0, fromSaved);
-      for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::min(v[k], kRestoreBytes + fromSaved[static_cast<std::size_t>(entries[k])]);
-      presaved = 0;
+      blind.single(spots, 0, fromSaved);
+      for (int q : sinks.cells) sinks.fromSaved.push_back(q < 0 ? 0 : fromSaved[static_cast<std::size_t>(q)]);
     }
-    // One entry, the first reached, comes from the start instead.
-    int sum = 0, over = 0;
-    for (std::size_t k = 0; k < v.size(); ++k) sum += v[k], over += std::max(0, v[k] - kRestoreBytes);
-    int best = sum;
-    for (std::size_t k = 0; k < v.size(); ++k) {
-      const int first = std::min(v[k], fromStart[static_cast<std::size_t>(targetState(entries[k]))]);
-      const int rest = over - std::max(0, v[k] - kRestoreBytes) + std::max(0, first - kRestoreBytes);
-      best = std::min(best, sum - v[k] + first - std::min(presaved, rest));
-    }
-    return static_cast<std::size_t>(std::max(0, best));
+    int best = 0;
+    // Any lift from 0 to a restore's bytes holds; 0 and 2 come within a byte or two of the best
+    // of them on the door's screens, for one search each.
+    for (int lift : {0, kLift}) best = std::max(best, matched(sinks, lift, blind));
+    return static_cast<std::size_t>(best);
   }
 
  private:
@@ -463,6 +583,161 @@ class Paths {
     int count = 0;
   };
 
+  // Where the ways go: each entry, and last the cursor's place at the end (-1 when not known);
+  // for each, its share of the way there from just after another glyph target (`direct`), the
+  // way from the start, and the way from a restore of the spot saved before the change (empty
+  // when that is not known). `toFinal`: every cell's way to the place at the end.
+  struct Sinks {
+    std::vector<int> cells, direct, fromStart, fromSaved, toFinal;
+  };
+
+  // The least of a label over the places where printing glyph target p leaves the cursor.
+  static int afterLeast(int p, const std::vector<int>& distance) {
+    int d = kFar;
+    if (p + 1 < kCells) d = distance[static_cast<std::size_t>(p + 1)];
+    // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
+    if (p % kScreenColumns == kScreenColumns - 1) d = std::min(d, distance[static_cast<std::size_t>(p)]);
+    return d;
+  }
+
+  // The bound of the way bytes with places left lifted by up to `lift` bytes. In the order they
+  // happen, the last prints of the glyph targets and then the end make one chain from the start:
+  // the place just after each glyph target is left once, toward the next or the end, and each
+  // glyph target and the end is come to once. The way bytes are therefore no less than the
+  // cheapest assignment of the places left (the start, and just after each glyph target) to the
+  // places come to (each glyph target, and the end). Shares u for the places come to and v for
+  // those left with u_j + v_i no more than the way from i to j bound that assignment from below
+  // by their sum. Here u is each entry's share (none for a glyph target the print before it
+  // reaches), and v_i the least over the places come to (other than i) of the way there less
+  // its share, colour-blind, at most `lift`. A restore reaches j from any place left for the same
+  // bytes, so the restore shares are worked out with every share lifted by `lift`, and u is what
+  // is left of them without it.
+  int matched(const Sinks& sinks, int lift, const Paths& blind) const {
+    const std::size_t n = sinks.cells.size(), end = n - 1;
+    std::vector<int> raised(sinks.direct);
+    for (int& r : raised) r += lift;
+    const std::vector<int> t = [&] {
+      std::vector<int> shares = withRestores(sinks.cells, raised);
+      if (!sinks.fromSaved.empty())
+        for (std::size_t k = 0; k < n; ++k) shares[k] = std::min(shares[k], kRestoreBytes + sinks.fromSaved[k]);
+      return shares;
+    }();
+    // A spot saved before the change began serves restores without a save of its own. Known,
+    // it lowered the shares it can; not known, it may be anywhere, and lowers them by no more
+    // than one save's bytes (as a spot of the change's own would, less its save); two of them
+    // when the screen may scroll between restores.
+    const int presaved = sinks.fromSaved.empty() ? 2 * kSaveBytes : 0;
+    std::vector<int> u(n);
+    for (std::size_t k = 0; k < n; ++k) u[k] = t[k] - lift;
+    int leftSum = 0;
+    std::vector<int> left(kCells, 0);
+    if (lift > 0) {
+      std::vector<int> share(kCells, 0);
+      for (std::size_t k = 0; k < end; ++k) share[static_cast<std::size_t>(sinks.cells[k])] = u[k];
+      std::vector<std::pair<int, int>> goals;
+      for (int p = 0; p < kCells; ++p)
+        if (needs_[p] == GlyphTarget) goals.push_back({p, kFar - share[static_cast<std::size_t>(p)]});
+      const std::vector<Nearest> near = blind.towards(goals, kFar + lift);
+      for (int p = 0; p < kCells; ++p) {
+        if (needs_[p] != GlyphTarget) continue;
+        int least = kFar + lift;
+        auto consider = [&](int a) {
+          const Nearest& at = near[static_cast<std::size_t>(a)];
+          for (int k = 0; k < at.count; ++k)
+            if (at.label[k].source != p) least = std::min(least, at.label[k].distance);
+        };
+        if (p + 1 < kCells) consider(p + 1);
+        if (p % kScreenColumns == kScreenColumns - 1) consider(p);
+        left[static_cast<std::size_t>(p)] = std::clamp(least - kFar, 0, lift);
+        leftSum += left[static_cast<std::size_t>(p)];
+      }
+      // The end comes after some glyph target: its share is what the way there leaves.
+      for (int p = 0; p < kCells; ++p)
+        if (needs_[p] == GlyphTarget) u[end] = std::min(u[end], afterLeast(p, sinks.toFinal) - left[static_cast<std::size_t>(p)]);
+    }
+    int sum = leftSum, over = 0;
+    for (std::size_t k = 0; k < n; ++k) sum += u[k], over += std::max(0, t[k] - kRestoreBytes);
+    // The first place come to is one the print before reaches, or comes from the start instead.
+    int best = sum - std::min(presaved, over);
+    for (std::size_t k = 0; k < n; ++k) {
+      const int first = std::min(u[k], sinks.fromStart[k]);
+      const int rest = over - std::max(0, t[k] - kRestoreBytes) + std::max(0, first - kRestoreBytes);
+      best = std::min(best, sum - u[k] + first - std::min(presaved, rest));
+    }
+    return std::max(0, best);
+  }
+
+  static void offer(Nearest& n, int distance, int source) {
+    for (int k = 0; k < n.count; ++k)
+      if (n.label[k].source == source) {
+        n.label[k].distance = std::min(n.label[k].distance, distance);
+        if (n.count == 2 && n.label[1].distance < n.label[0].distance) std::swap(n.label[0], n.label[1]);
+        return;
+      }
+    if (n.count < 2) {
+      n.label[n.count++] = Label{distance, source};
+    } else if (distance < n.label[1].distance) {
+      n.label[1] = Label{distance, source};
+    }
+    if (n.count == 2 && n.label[1].distance < n.label[0].distance) std::swap(n.label[0], n.label[1]);
+  }
+
+  // Backwards from the goals (a cell and the bytes it starts at), colour-blind: for every cell
+  // the two least of the way from it to a goal plus that goal's start, of two different goals,
+  // the ways up to `cap` bytes (and any by a position).
+  std::vector<Nearest> towards(const std::vector<std::pair<int, int>>& goals, int cap) const {
+    std::vector<Nearest> at(kCells);
+    std::vector<std::vector<std::pair<int, int>>> queue(static_cast<std::size_t>(cap) + 1);  // (cell, goal)
+    for (const auto& [cell, offset] : goals)
+      if (offset <= cap) queue[static_cast<std::size_t>(offset)].push_back({cell, cell});
+    Nearest byPosition;
+    for (int d = 0; d <= cap; ++d)
+      for (std::size_t n = 0; n < queue[static_cast<std::size_t>(d)].size(); ++n) {
+        const auto [b, goal] = queue[static_cast<std::size_t>(d)][n];
+        Nearest& here = at[static_cast<std::size_t>(b)];
+        if (here.count == 2 || (here.count == 1 && here.label[0].source == goal)) continue;
+        here.label[here.count++] = Label{d, goal};
+        // A repeat that last writes nothing is taken as a position, for no more than its bytes.
+        offer(byPosition, d + (rules_.repeats ? std::min(kRepeatBytes, rules_.anywhere(b)) : rules_.anywhere(b)), goal);
+        // The moves into b (those of `moves`), backwards.
+        auto from = [&](int a, int bytes) {
+          if (d + bytes > cap) return;
+          const Nearest& there = at[static_cast<std::size_t>(a)];
+          if (there.count < 2 && !(there.count == 1 && there.label[0].source == goal))
+            queue[static_cast<std::size_t>(d + bytes)].push_back({a, goal});
+        };
+        const int br = b / kScreenColumns, bc = b % kScreenColumns;
+        if (b > 0) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
+        if (bc == 0) {
+          for (int c = 0; c < kScreenColumns; ++c) from(br * kScreenColumns + c, 1);  // CR
+          if (br > 0)
+            for (int c = 0; c < kScreenColumns; ++c) from((br - 1) * kScreenColumns + c, 1);  // LF that returns
+        }
+        if (br > 0) from(b - kScreenColumns, 1);  // LF
+        if (bc + 1 < kScreenColumns) from(b + 1, 1);  // BS
+        for (int c = std::max(0, bc - 8); c < bc; ++c)
+          if (std::min(kScreenColumns - 1, (c / 8 + 1) * 8) == bc) from(br * kScreenColumns + c, 1);  // TAB
+        if (rules_.avatar()) {
+          if (br + 1 < kScreenRows) from(b + kScreenColumns, 2);
+          if (br > 0) from(b - kScreenColumns, 2);
+          if (bc + 1 < kScreenColumns) from(b + 1, 2);
+          if (bc > 0) from(b - 1, 2);
+        }
+        // ESC[nA, B, C, D.
+        for (int m = 1; d + relativeBytes(m) <= cap; ++m) {
+          if (br + m < kScreenRows) from(b + m * kScreenColumns, relativeBytes(m));  // up to b
+          if (m <= br) from(b - m * kScreenColumns, relativeBytes(m));              // down to b
+          if (m <= bc) from(b - m, relativeBytes(m));                               // right to b
+          if (bc + m < kScreenColumns) from(b + m, relativeBytes(m));               // left to b
+          if (m > kScreenColumns) break;
+        }
+      }
+    // A position reaches any goal from anywhere.
+    for (Nearest& here : at)
+      for (int k = 0; k < byPosition.count; ++k) offer(here, byPosition.label[k].distance, byPosition.label[k].source);
+    return at;
+  }
+
   int state(int cell, int colour) const { return cell * static_cast<int>(states_) + colour; }
   std::uint8_t attrOf(int cell) const { return attrs_[cell]; }
   // The state a glyph target is printed in.
@@ -470,7 +745,7 @@ class Paths {
 
   // A print's byte on the way: over a blank target it is counted with the blanks; a repeat's
   // steps are free.
-  int printBytes(int i) const { return rules_.repeats || needs_[i] == BlankTarget ? 0 : 1; }
+  int printBytes(int i) const { return needs_[i] == BlankTarget || passes_.free[i] ? 0 : 1; }
 
   // Whether a print over cell i, in colour state k, leaves a cell that is to stay as it is.
   bool printable(int i, int k) const {
@@ -498,7 +773,12 @@ class Paths {
     }
     if (c > 0) go(i - 1, 1);  // BS
     go(r * kScreenColumns + std::min(kScreenColumns - 1, (c / 8 + 1) * 8), 1);  // TAB
+    const bool freePrint = printable(i, k) && printBytes(i) == 0;
     if (i + 1 < kCells && printable(i, k)) go(i + 1, printBytes(i));
+    // A repeat that last writes nothing. It beats a position only from where the way is free,
+    // and one from a cell printed free on the way is no better than one from the next cell.
+    if (d + kRepeatBytes < kAvatarPositionBytes && !freePrint)
+      for (int j = i + 1; j <= passes_.reach[i]; ++j) go(j, kRepeatBytes);
     if (rules_.avatar()) {  // ^V^C .. ^V^F
       if (r > 0) go(i - kScreenColumns, 2);
       if (r + 1 < kScreenRows) go(i + kScreenColumns, 2);
@@ -617,11 +897,11 @@ class Paths {
     for (std::size_t k = 0; k < entries.size(); ++k) v[k] = std::min(direct[k], kRestoreBytes);
     std::vector<std::vector<std::pair<int, int>>> around(entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k)
-      if (direct[k] > kRestoreBytes) around[k] = near(entries[k]);
+      if (direct[k] > kRestoreBytes && entries[k] >= 0) around[k] = near(entries[k]);
     std::vector<int> slack(kCells, kSaveBytes);
     for (int level = kRestoreBytes + 1; level <= kRestoreBytes + kSaveBytes; ++level)
       for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (v[k] != level - 1 || direct[k] < level) continue;
+        if (v[k] != level - 1 || direct[k] < level || entries[k] < 0) continue;
         bool room = true;
         for (const auto& [s, bytes] : around[k])
           if (kRestoreBytes + bytes < level && slack[s] < 1) room = false;
@@ -635,6 +915,7 @@ class Paths {
 
   const std::array<Need, kCells>& needs_;
   const Rules& rules_;
+  const Passes& passes_;
   const ColourStates* colours_ = nullptr;
   std::array<std::uint8_t, kCells> attrs_{};  // with colours followed: each cell's attribute as it is to be
   std::array<bool, kCells> blanks_{};         // and whether it is to be blank
@@ -650,10 +931,11 @@ std::array<Need, kCells> needsOf(const Way& way, const ScreenModel& after) {
 }
 
 // The cursor's way with the colours on it followed (see the header), colours included.
-std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules) {
+std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const Passes& passes, const ScreenModel& after,
+                          const Rules& rules) {
   const ColourStates states = colourStates(needs, after, rules, way.startAttr);
   if (states.size() > ColourStates::kMaxStates) return 0;
-  return Paths(needs, rules, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr);
+  return Paths(needs, rules, passes, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr, way.finalCell);
 }
 
 // The bound of a way. The cursor's way and the colours count the larger of: the colours apart
@@ -668,10 +950,14 @@ std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rule
   if (total >= cutOff) return total;
   total += blankPart(needs, staying, after, rules);
   const std::size_t colours = colourPart(needs, after, rules, way.startAttr, needs);
-  if (total + colours >= cutOff) return total + colours;
-  std::size_t rest = std::max(colouredFloor, colours + Paths(needs, rules).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr));
-  if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, after, rules));
-  return total + rest;
+  // The glyphs and blanks may be bounded together instead, with only the colours beside them.
+  const std::size_t together = way.fixed + piecesPart(needs, after, rules) + colours;
+  if (std::max(total + colours, together) >= cutOff) return std::max(total + colours, together);
+  const Passes passes = passesOf(needs, staying, after, rules);
+  std::size_t rest = std::max(colouredFloor, colours + Paths(needs, rules, passes).cost(way.startCell, way.startAbove, way.savedCells,
+                                                                                      way.startAttr, way.finalCell));
+  if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, passes, after, rules));
+  return std::max(total + rest, together);
 }
 
 // The screen moved up k rows, k rows of any blank coming in at the bottom.
@@ -709,6 +995,8 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
   old.startAttr = before.terminalModes() ? -1 : before.terminalAttr();
   old.startCell = before.cursorCertain() ? (before.cursorRow() - 1) * kScreenColumns + before.cursorColumn() - 1 : -1;
   old.savedCells[0] = (before.savedRow() - 1) * kScreenColumns + before.savedColumn() - 1;
+  // Where the cursor is left counts too: a prompt keeps it where input goes.
+  old.finalCell = after.cursorCertain() ? (after.cursorRow() - 1) * kScreenColumns + after.cursorColumn() - 1 : -1;
   starts.push_back(old);
   auto clearedIn = [&](std::uint8_t attr, std::size_t bytes, int startAttr) {
     Way w;
@@ -716,6 +1004,7 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
     w.startAttr = startAttr;
     w.fixed = bytes;
     w.savedCells = old.savedCells;
+    w.finalCell = old.finalCell;
     starts.push_back(w);
   };
   for (int b = 0; b < 8; ++b) clearedIn(static_cast<std::uint8_t>(b << 4 | 7), 4, -1);  // ESC[2J
@@ -743,7 +1032,7 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
       for (int i = 0; i < kCells; ++i) staying[i] = needs[i] == Unchanged && !none.have[i].anything;
       const std::size_t fixedParts = none.fixed + glyphPart(needs, staying, after, order[0]);
       for (std::size_t r = 0; r < order.size(); ++r)
-        if (fixedParts < best) floors[r] = colouredPaths(none, needs, after, order[r]);
+        if (fixedParts < best) floors[r] = colouredPaths(none, needs, passesOf(needs, staying, after, order[r]), after, order[r]);
     }
     for (int k = 0; k <= kScreenRows; ++k) {
       Way way = starts[c];

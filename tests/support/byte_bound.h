@@ -23,10 +23,19 @@
 //     over at most 255 cells in reading order, and passes over no cell that stays unless that
 //     cell shows the same already; so the targets of one glyph and colour cost at least the
 //     cheapest cover of them by single prints and such windows of 3 bytes.
-//  B  erases and the prints that last write a blank target. In a row, either each blank target
-//     is printed (a byte each), or one clear to the end of that row (ESC[K 3 bytes, ^V^G 2)
-//     covers some: min(targets, clear) per row. An AVATAR space repeat (255 cells at most, over
-//     no glyph that stays) may cover the blank targets of a few rows at 3 bytes.
+//  B  erases and the prints that last write a blank target. In a row, each blank target is
+//     printed (a byte each), or a clear to the end of that row (ESC[K 3 bytes, ^V^G 2) covers
+//     some; no clear starts before a glyph that stays, so the blank targets before the last of
+//     those are printed: those plus min(the others, clear) per row. An AVATAR space repeat (255
+//     cells at most, in one colour: over no glyph that stays, nor blanks that stay in two
+//     backgrounds) may cover the blank targets of a few rows at 3 bytes.
+//  G and B together, with AVATAR repeats: the targets in reading order fall into runs of one
+//     glyph and colour or of blanks of one background. Each write over several cells (2 bytes at
+//     least, 255 cells at most) ends with its pieces, one and one more for each later write that
+//     splits one, and each write splits at most one; a print ends as one cell. So W such writes
+//     and S prints leave at most 2W + S - 1 pieces of the first kind, and a run none of them
+//     reaches is printed cell by cell. The least over how many of the longest runs they reach
+//     bounds G and B together; beside it only A is counted (the P bytes may be those writes).
 //  P  cursor moves and every other print (a cell printed and printed again later, an
 //     unchanged cell sent again). Take the last prints of the glyph targets in the order they
 //     happen; between two of them the bytes of kind P take the cursor from just after the
@@ -42,10 +51,25 @@
 //     way without restores, and for every spot, the shares above 3 plus the way from it add
 //     up to at most 3). A spot saved before the change serves for nothing more. The glyph
 //     target reached first comes from the cursor's start instead (anywhere when it is not
-//     known). With AVATAR repeats a print may be one step of a repeat and so cost nothing
-//     here. Counted in the cells where they end up, scrolling makes no difference to these
-//     paths (a line feed in the last row moves the cursor down over the content as any line
-//     feed does); only the saved spot, a place on the screen, is then one of two.
+//     known). After the last of them, the cursor goes on to where it is to be left (a prompt
+//     keeps it where input goes), when that is known: one more place to come to.
+//     Each place is come to once and each place left (the start, just after each glyph target)
+//     is left once, toward the next: the ways make an assignment of the places left to the
+//     places come to, bounded from below by any shares u (of places come to) and v (of places
+//     left) with u_j + v_i at most the way from i to j: the shares above for u, none for a
+//     glyph target the print before reaches, and for v the least, over the places come to other
+//     than i, of the way there (colour-blind) less its share. A restore reaches any place from
+//     any place left at the same price, so v is at most a lift L taken into the shares of the
+//     restores (their sums are checked with every share L higher, and u is what is left without
+//     it); the bound takes the best L from 0 to 3.
+//     With AVATAR repeats a print may be one step of a repeat paid for with the glyphs or the
+//     blanks: one that last writes a target of its glyph and colour, so over a cell that stays
+//     only where some target shows what that cell shows (or a blank of its background); there
+//     it costs nothing here, over any other cell that stays a byte. A repeat that last writes
+//     no target is a move of 3 bytes over cells that stay showing one thing, and targets.
+//     Counted in the cells where they end up, scrolling makes no difference to these paths (a
+//     line feed in the last row moves the cursor down over the content as any line feed does);
+//     only the saved spot, a place on the screen, is then one of two.
 //  A  colour changes. Each distinct attribute the glyph targets need, other than the one the
 //     terminal holds, is entered by an operation of its own, at least the shortest into it
 //     from an attribute the terminal may hold just before: the start, another one needed, one

@@ -42,8 +42,11 @@ TEST(ByteBound, TwoColumnsOfCrossesByLineFeedAndBackspace) {
   const std::size_t bound = byteBound(before, after, TerminalMode::Ansi);
   // Ten glyphs; each X below another reached from the one above in 2 bytes (BS LF); the top
   // right one in 4 from just after the one below it (ESC[A BS), the top left one in 3 from the
-  // other (CR, TAB, a blank sent again).
-  EXPECT_EQ(bound, 10u + 8 * 2 + 4 + 3);
+  // other (CR, TAB, a blank sent again). Each place is left once: just after the bottom left X
+  // no glyph is nearer than 2 bytes over its share (ESC[A BS to the one above, 4 against 2),
+  // and just after the bottom right X none nearer than 1 over (ESC[4A BS to the top right, 5
+  // against 4); the cursor ends there, which gives that one back.
+  EXPECT_EQ(bound, 10u + 8 * 2 + 4 + 3 + 2 + 1 - 1);
   EXPECT_LE(bound, bytes.size());
   // Shorter again: LF BS keeps to single bytes.
   std::string shorter = "\x1b[5;10HX";
@@ -71,6 +74,9 @@ TEST(ByteBound, CheapWaysOfEachKind) {
       // One spot saved, come back to again and again between far places: each restore and the
       // step after it beat a position there.
       {"one saved spot serving many", "\x1b[12;40H\x1b[sX\x1b[HY\x1b[u\nX\x1b[25HY\x1b[u\bX\x1b[;80HY\x1b[u\x1b[AX\x1b[25;80HY"},
+      // The cursor back where input goes, after a glyph further along.
+      {"a glyph and back to the prompt", "\x1b[7C8\x1b[8D"},
+      {"the prompt kept by a save", "\x1b[s\x1b[10;10HX\x1b[u"},
   };
   // The screen starts as text on every row.
   ScreenModel start = blankHome();
@@ -79,6 +85,40 @@ TEST(ByteBound, CheapWaysOfEachKind) {
   for (const Case& c : cases) {
     const ScreenModel after = afterAnsi(start, c.bytes);
     EXPECT_LE(byteBound(start, after, TerminalMode::Ansi), c.bytes.size()) << c.what;
+  }
+}
+
+TEST(ByteBound, CheapAvatarWaysWithRepeats) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // A repeat of what a row already shows moves the cursor along it for 3 bytes.
+      {"a repeat as a move over what stays", std::string("\x19-\x13") + "X"},
+      {"a repeat over targets and what stays", std::string("\x19-\x1e")},
+      {"a row of blanks by repeat, then a glyph in it", std::string("\x16\x08\x03\x01\x19 \x50\x16\x08\x03\x0aY")},
+      {"a repeat and back to the start", std::string("\x19*\x0a\x16\x08\x01\x01")},
+  };
+  // Row 1 shows twenty dashes, row 3 text; the cursor starts home.
+  ScreenModel start = blankHome();
+  od::kit::interpretAnsi(start, std::string(20, '-') + "\x1b[3;1HSome text on row three");
+  start.setCursor(1, 1);
+  for (const Case& c : cases) {
+    ScreenModel after = start;
+    for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(c.bytes[i]);
+      if (b == 0x19) {
+        for (int n = 0; n < static_cast<unsigned char>(c.bytes[i + 2]); ++n) after.put(static_cast<unsigned char>(c.bytes[i + 1]));
+        i += 2;
+      } else if (b == 0x16) {
+        after.setCursor(static_cast<unsigned char>(c.bytes[i + 2]), static_cast<unsigned char>(c.bytes[i + 3]));
+        i += 3;
+      } else {
+        after.put(b);
+      }
+    }
+    EXPECT_LE(byteBound(start, after, TerminalMode::Avatar), c.bytes.size()) << c.what;
   }
 }
 
