@@ -972,6 +972,21 @@ void scroll(Way& way, int k) {
   }
 }
 
+// A way from the start given, the screen scrolled k times first.
+Way scrolled(Way way, int k) {
+  if (k == 0) return way;
+  scroll(way, k);
+  // Restored before the scroll, the saved spot is k rows higher in the text.
+  const int saved = way.savedCells[0];
+  way.savedCells[1] = saved >= k * kScreenColumns ? saved - k * kScreenColumns : -1;
+  // Counted in the cells where they end up, the cursor starts k rows higher.
+  if (way.startCell >= 0) {
+    way.startAbove = way.startCell / kScreenColumns < k;
+    way.startCell = way.startAbove ? -1 : way.startCell - k * kScreenColumns;
+  }
+  return way;
+}
+
 }  // namespace
 
 int cp437GlyphBytes(unsigned char) { return 1; }
@@ -1017,6 +1032,15 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
   // its colours followed.
   std::vector<Rules> order(rules.rbegin(), rules.rend());
   std::size_t best = static_cast<std::size_t>(-1);
+  // Each way's bound as first found: done when found in full, colours followed.
+  struct Tried {
+    std::size_t bound, start;
+    int scroll;
+    std::size_t rule;
+    bool done;
+  };
+  std::vector<Tried> tried;
+  std::vector<std::vector<std::size_t>> allFloors;
   for (std::size_t c = 0; c < starts.size(); ++c) {
     // After a clear every glyph is a target, whatever the scroll. The more rows scroll in (of any
     // blank), the fewer blank targets there are and the dearer the cursor's way (a print over a
@@ -1034,22 +1058,32 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
       for (std::size_t r = 0; r < order.size(); ++r)
         if (fixedParts < best) floors[r] = colouredPaths(none, needs, passesOf(needs, staying, after, order[r]), after, order[r]);
     }
+    allFloors.push_back(floors);
     for (int k = 0; k <= kScreenRows; ++k) {
-      Way way = starts[c];
-      if (k > 0) {
-        scroll(way, k);
-        // Restored before the scroll, the saved spot is k rows higher in the text.
-        const int saved = way.savedCells[0];
-        way.savedCells[1] = saved >= k * kScreenColumns ? saved - k * kScreenColumns : -1;
-        // Counted in the cells where they end up, the cursor starts k rows higher.
-        if (way.startCell >= 0) {
-          way.startAbove = way.startCell / kScreenColumns < k;
-          way.startCell = way.startAbove ? -1 : way.startCell - k * kScreenColumns;
-        }
+      const Way way = scrolled(starts[c], k);
+      for (std::size_t r = 0; r < order.size(); ++r) {
+        const std::size_t b = wayBound(way, after, order[r], best, c == 0 && k == 0, floors[r]);
+        tried.push_back(Tried{b, c, k, r, b < best && (c > 0 || k == 0)});
+        best = std::min(best, b);
       }
-      for (std::size_t r = 0; r < order.size(); ++r)
-        best = std::min(best, wayBound(way, after, order[r], best, c == 0 && k == 0, floors[r]));
     }
   }
-  return best;
+  // The ways without a clear that scrolled were bounded with their colours not followed, and
+  // any way only as far as the least found before it. Take the least again while it is not done
+  // with: bounded now (colours followed where there is no clear) as far as the next least, it is
+  // done with when it comes out no higher than that.
+  for (;;) {
+    std::size_t at = 0, next = static_cast<std::size_t>(-1);
+    for (std::size_t i = 1; i < tried.size(); ++i)
+      if (tried[i].bound < tried[at].bound) at = i;
+    for (std::size_t i = 0; i < tried.size(); ++i)
+      if (i != at) next = std::min(next, tried[i].bound);
+    Tried& least = tried[at];
+    if (least.done) return least.bound;
+    // Under the cut-off, a way's bound is found in full.
+    const std::size_t cutOff = next == static_cast<std::size_t>(-1) ? next : next + 1;
+    least.bound = std::max(least.bound, wayBound(scrolled(starts[least.start], least.scroll), after, order[least.rule], cutOff,
+                                                  least.start == 0, allFloors[least.start][least.rule]));
+    least.done = least.bound < cutOff;
+  }
 }
