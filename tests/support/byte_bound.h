@@ -97,11 +97,14 @@
 //  After a clear, every glyph is a target whatever k is, and the more rows scroll in (any
 //  blank), the fewer blank targets and the dearer each way on (a print over a blank that stays
 //  costs a byte and wants its background, over a blank target it costs none): the way with its
-//  colours followed, bounded without a scroll, is a floor for every k.
-// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores
-// are bounded colour-blind; after a clear, the way with its colours
+//  colours followed, bounded without a scroll, is a floor for every k. Without a clear, a way
+//  that scrolls has its colours followed only while it is the least of all.
+// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores,
+// the places left and the end are bounded colour-blind; after a clear, the way with its colours
 // followed is bounded once for every scroll (as if no row had scrolled in, and the saved spot
-// not known).
+// not known); with AVATAR repeats, a repeat paid for with the glyphs may carry the cursor over
+// any target in any colour, and the writes that glyphs and blanks take together are counted
+// apart from the moves and colours between them.
 #pragma once
 
 #include <cstddef>
