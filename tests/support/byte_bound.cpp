@@ -636,15 +636,17 @@ class Paths {
       for (std::size_t k = 0; k < end; ++k) share[static_cast<std::size_t>(sinks.cells[k])] = u[k];
       std::vector<std::pair<int, int>> goals;
       for (int p = 0; p < kCells; ++p)
-        if (needs_[p] == GlyphTarget) goals.push_back({p, kFar - share[static_cast<std::size_t>(p)]});
-      const std::vector<Nearest> near = blind.towards(goals, kFar + lift);
+        if (needs_[p] == GlyphTarget) goals.push_back({targetState(p), kFar - share[static_cast<std::size_t>(p)]});
+      // Ways in the colours the terminal holds, when they are followed.
+      const std::vector<Nearest> near = towards(goals, kFar + lift);
       for (int p = 0; p < kCells; ++p) {
         if (needs_[p] != GlyphTarget) continue;
         int least = kFar + lift;
+        const int colour = colours_ ? colours_->index[attrOf(p)] : 0;
         auto consider = [&](int a) {
-          const Nearest& at = near[static_cast<std::size_t>(a)];
+          const Nearest& at = near[static_cast<std::size_t>(state(a, colour))];
           for (int k = 0; k < at.count; ++k)
-            if (at.label[k].source != p) least = std::min(least, at.label[k].distance);
+            if (at.label[k].source != targetState(p)) least = std::min(least, at.label[k].distance);
         };
         if (p + 1 < kCells) consider(p + 1);
         if (p % kScreenColumns == kScreenColumns - 1) consider(p);
@@ -682,32 +684,36 @@ class Paths {
     if (n.count == 2 && n.label[1].distance < n.label[0].distance) std::swap(n.label[0], n.label[1]);
   }
 
-  // Backwards from the goals (a cell and the bytes it starts at), colour-blind: for every cell
-  // the two least of the way from it to a goal plus that goal's start, of two different goals,
-  // the ways up to `cap` bytes (and any by a position).
+  // Backwards from the goals (a state and the bytes it starts at): for every state the two least
+  // of the way from it to a goal plus that goal's start, of two different goals, the ways up to
+  // `cap` bytes (and any by a position).
   std::vector<Nearest> towards(const std::vector<std::pair<int, int>>& goals, int cap) const {
-    std::vector<Nearest> at(kCells);
-    std::vector<std::vector<std::pair<int, int>>> queue(static_cast<std::size_t>(cap) + 1);  // (cell, goal)
-    for (const auto& [cell, offset] : goals)
-      if (offset <= cap) queue[static_cast<std::size_t>(offset)].push_back({cell, cell});
-    Nearest byPosition;
+    const int states = static_cast<int>(states_);
+    std::vector<Nearest> at(static_cast<std::size_t>(kCells) * states_);
+    std::vector<std::vector<std::pair<int, int>>> queue(static_cast<std::size_t>(cap) + 1);  // (state, goal)
+    for (const auto& [goal, offset] : goals)
+      if (offset <= cap) queue[static_cast<std::size_t>(offset)].push_back({goal, goal});
+    std::vector<Nearest> byPosition(states_);  // a position keeps the colour
     for (int d = 0; d <= cap; ++d)
       for (std::size_t n = 0; n < queue[static_cast<std::size_t>(d)].size(); ++n) {
-        const auto [b, goal] = queue[static_cast<std::size_t>(d)][n];
-        Nearest& here = at[static_cast<std::size_t>(b)];
+        const auto [bs, goal] = queue[static_cast<std::size_t>(d)][n];
+        Nearest& here = at[static_cast<std::size_t>(bs)];
         if (here.count == 2 || (here.count == 1 && here.label[0].source == goal)) continue;
         here.label[here.count++] = Label{d, goal};
+        const int b = bs / states, k = bs % states;
         // A repeat that last writes nothing is taken as a position, for no more than its bytes.
-        offer(byPosition, d + (rules_.repeats ? std::min(kRepeatBytes, rules_.anywhere(b)) : rules_.anywhere(b)), goal);
+        offer(byPosition[static_cast<std::size_t>(k)],
+              d + (rules_.repeats ? std::min(kRepeatBytes, rules_.anywhere(b)) : rules_.anywhere(b)), goal);
         // The moves into b (those of `moves`), backwards.
-        auto from = [&](int a, int bytes) {
+        auto into = [&](int as, int bytes) {
           if (d + bytes > cap) return;
-          const Nearest& there = at[static_cast<std::size_t>(a)];
+          const Nearest& there = at[static_cast<std::size_t>(as)];
           if (there.count < 2 && !(there.count == 1 && there.label[0].source == goal))
-            queue[static_cast<std::size_t>(d + bytes)].push_back({a, goal});
+            queue[static_cast<std::size_t>(d + bytes)].push_back({as, goal});
         };
+        auto from = [&](int a, int bytes) { into(state(a, k), bytes); };
         const int br = b / kScreenColumns, bc = b % kScreenColumns;
-        if (b > 0) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
+        if (b > 0 && printable(b - 1, k)) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
         if (bc == 0) {
           for (int c = 0; c < kScreenColumns; ++c) from(br * kScreenColumns + c, 1);  // CR
           if (br > 0)
@@ -723,6 +729,9 @@ class Paths {
           if (bc + 1 < kScreenColumns) from(b + 1, 2);
           if (bc > 0) from(b - 1, 2);
         }
+        if (colours_)
+          for (int f = 0; f < states; ++f)
+            if (f != k) into(state(b, f), colours_->change[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)]);
         // ESC[nA, B, C, D.
         for (int m = 1; d + relativeBytes(m) <= cap; ++m) {
           if (br + m < kScreenRows) from(b + m * kScreenColumns, relativeBytes(m));  // up to b
@@ -732,9 +741,11 @@ class Paths {
           if (m > kScreenColumns) break;
         }
       }
-    // A position reaches any goal from anywhere.
-    for (Nearest& here : at)
-      for (int k = 0; k < byPosition.count; ++k) offer(here, byPosition.label[k].distance, byPosition.label[k].source);
+    // A position reaches any goal from anywhere, in the colour held.
+    for (std::size_t x = 0; x < at.size(); ++x) {
+      const Nearest& p = byPosition[x % states_];
+      for (int k = 0; k < p.count; ++k) offer(at[x], p.label[k].distance, p.label[k].source);
+    }
     return at;
   }
 
