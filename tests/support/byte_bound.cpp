@@ -570,7 +570,7 @@ class Paths {
     int best = 0;
     // Any lift from 0 to a restore's bytes holds; 0 and 2 come within a byte or two of the best
     // of them on the door's screens, for one search each.
-    for (int lift : {0, kLift}) best = std::max(best, matched(sinks, lift, blind));
+    for (int lift : {0, kLift}) best = std::max(best, matched(sinks, lift));
     return static_cast<std::size_t>(best);
   }
 
@@ -609,10 +609,10 @@ class Paths {
   // those left with u_j + v_i no more than the way from i to j bound that assignment from below
   // by their sum. Here u is each entry's share (none for a glyph target the print before it
   // reaches), and v_i the least over the places come to (other than i) of the way there less
-  // its share, colour-blind, at most `lift`. A restore reaches j from any place left for the same
+  // its share (colours followed as the shares are), at most `lift`. A restore reaches j from any place left for the same
   // bytes, so the restore shares are worked out with every share lifted by `lift`, and u is what
   // is left of them without it.
-  int matched(const Sinks& sinks, int lift, const Paths& blind) const {
+  int matched(const Sinks& sinks, int lift) const {
     const std::size_t n = sinks.cells.size(), end = n - 1;
     std::vector<int> raised(sinks.direct);
     for (int& r : raised) r += lift;

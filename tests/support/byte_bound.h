@@ -58,7 +58,7 @@
 //     places come to, bounded from below by any shares u (of places come to) and v (of places
 //     left) with u_j + v_i at most the way from i to j: the shares above for u, none for a
 //     glyph target the print before reaches, and for v the least, over the places come to other
-//     than i, of the way there (colour-blind) less its share. A restore reaches any place from
+//     than i, of the way there less its share. A restore reaches any place from
 //     any place left at the same price, so v is at most a lift L taken into the shares of the
 //     restores (their sums are checked with every share L higher, and u is what is left without
 //     it); the bound takes the best L from 0 to 3.
@@ -99,8 +99,8 @@
 //  costs a byte and wants its background, over a blank target it costs none): the way with its
 //  colours followed, bounded without a scroll, is a floor for every k. Without a clear, a way
 //  that scrolls has its colours followed only while it is the least of all.
-// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores,
-// the places left and the end are bounded colour-blind; after a clear, the way with its colours
+// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores
+// and the end are bounded colour-blind; after a clear, the way with its colours
 // followed is bounded once for every scroll (as if no row had scrolled in, and the saved spot
 // not known); with AVATAR repeats, a repeat paid for with the glyphs may carry the cursor over
 // any target in any colour, and the writes that glyphs and blanks take together are counted
