@@ -609,9 +609,9 @@ class Paths {
   // those left with u_j + v_i no more than the way from i to j bound that assignment from below
   // by their sum. Here u is each entry's share (none for a glyph target the print before it
   // reaches), and v_i the least over the places come to (other than i) of the way there less
-  // its share (colours followed as the shares are), at most `lift`. A restore reaches j from any place left for the same
-  // bytes, so the restore shares are worked out with every share lifted by `lift`, and u is what
-  // is left of them without it.
+  // its share (colours followed as the shares are), at most `lift`. A restore reaches j from any
+  // place left for the same bytes, so the restore shares are worked out with every share lifted
+  // by `lift`, and u is what is left of them without it.
   int matched(const Sinks& sinks, int lift) const {
     const std::size_t n = sinks.cells.size(), end = n - 1;
     std::vector<int> raised(sinks.direct);
