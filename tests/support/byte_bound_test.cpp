@@ -99,6 +99,8 @@ TEST(ByteBound, CheapAvatarWaysWithRepeats) {
       {"a repeat over targets and what stays", std::string("\x19-\x1e")},
       {"a row of blanks by repeat, then a glyph in it", std::string("\x16\x08\x03\x01\x19 \x50\x16\x08\x03\x0aY")},
       {"a repeat and back to the start", std::string("\x19*\x0a\x16\x08\x01\x01")},
+      // One repeat split by a glyph printed into it afterwards: three runs from two writes.
+      {"a glyph into a repeat", std::string("\x16\x08\x02\x01\x19=\x50\x16\x08\x02\x28X")},
   };
   // Row 1 shows twenty dashes, row 3 text; the cursor starts home.
   ScreenModel start = blankHome();
