@@ -293,6 +293,31 @@ std::size_t piecesPart(const std::array<Need, kCells>& needs, const ScreenModel&
   return static_cast<std::size_t>(best);
 }
 
+// Moves and colours against the runs of colour. Take the writes (prints, repeats, clears of
+// part of a row) in the order they happen. One that starts where the one before it left the
+// cursor, in the same colour, goes on from it free; any other comes after at least a byte that
+// is no write (a move or a colour change). Writes that go on from each other make one stream,
+// which shows one colour over one stretch in reading order; so, as for the pieces above, s
+// streams leave at most 2s - 1 stretches of one colour. The targets in reading order (the cells
+// that stay left out) need at least c such stretches, each in one colour (a glyph in its own, a
+// blank in any of its background): so s >= (c + 1) / 2, and s - 1 bytes are no writes.
+std::size_t streamsPart(const std::array<Need, kCells>& needs, const ScreenModel& after) {
+  int stretches = 0, attr = -1, bg = -1;
+  for (int i = 0; i < kCells; ++i) {
+    if (needs[i] == Unchanged) continue;
+    const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    const bool glyph = needs[i] == GlyphTarget;
+    const bool fits = (bg < 0 || bg == background(c.attr)) && (!glyph || attr < 0 || attr == c.attr);
+    if (!fits || stretches == 0) {
+      ++stretches;
+      attr = -1;
+    }
+    bg = background(c.attr);
+    if (glyph) attr = c.attr;
+  }
+  return static_cast<std::size_t>(stretches / 2);
+}
+
 // `wider`: needs with the same glyph targets and more blank targets, whose backgrounds may also
 // be held before a colour is taken (see clearedBound); the needs themselves when there are none.
 std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules, int startAttr,
@@ -961,14 +986,16 @@ std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rule
   if (total >= cutOff) return total;
   total += blankPart(needs, staying, after, rules);
   const std::size_t colours = colourPart(needs, after, rules, way.startAttr, needs);
-  // The glyphs and blanks may be bounded together instead, with only the colours beside them.
-  const std::size_t together = way.fixed + piecesPart(needs, after, rules) + colours;
-  if (std::max(total + colours, together) >= cutOff) return std::max(total + colours, together);
+  // Bytes that are no writes: no fewer than the colours, nor than the streams' moves.
+  const std::size_t others = std::max(colours, streamsPart(needs, after));
+  // The glyphs and blanks may be bounded together instead, with only those beside them.
+  const std::size_t together = way.fixed + piecesPart(needs, after, rules) + others;
+  if (std::max(total + others, together) >= cutOff) return std::max(total + others, together);
   const Passes passes = passesOf(needs, staying, after, rules);
   std::size_t rest = std::max(colouredFloor, colours + Paths(needs, rules, passes).cost(way.startCell, way.startAbove, way.savedCells,
                                                                                       way.startAttr, way.finalCell));
   if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, passes, after, rules));
-  return std::max(total + rest, together);
+  return std::max(total + std::max(rest, others), together);
 }
 
 // The screen moved up k rows, k rows of any blank coming in at the bottom.

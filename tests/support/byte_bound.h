@@ -36,6 +36,13 @@
 //     and S prints leave at most 2W + S - 1 pieces of the first kind, and a run none of them
 //     reaches is printed cell by cell. The least over how many of the longest runs they reach
 //     bounds G and B together; beside it only A is counted (the P bytes may be those writes).
+//  P and A against the runs of colour: of the writes (prints, repeats, clears of part of a
+//     row) in the order they happen, one that starts where the one before left the cursor, in
+//     the same colour, goes on from it; any other comes after a byte at least that is no write.
+//     Writes that go on from each other make a stream of one colour over one stretch, and as
+//     for the pieces, s streams leave at most 2s - 1 stretches of one colour: the targets in
+//     reading order need c of them at least (a glyph in its colour, a blank in any of its
+//     background), so P and A are at least (c - 1) / 2, beside G and B or both together.
 //  P  cursor moves and every other print (a cell printed and printed again later, an
 //     unchanged cell sent again). Take the last prints of the glyph targets in the order they
 //     happen; between two of them the bytes of kind P take the cursor from just after the
