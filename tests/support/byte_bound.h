@@ -65,10 +65,10 @@
 //     places come to, bounded from below by any shares u (of places come to) and v (of places
 //     left) with u_j + v_i at most the way from i to j: the shares above for u, none for a
 //     glyph target the print before reaches, and for v the least, over the places come to other
-//     than i, of the way there less its share. A restore reaches any place from
-//     any place left at the same price, so v is at most a lift L taken into the shares of the
-//     restores (their sums are checked with every share L higher, and u is what is left without
-//     it); the bound takes the best L from 0 to 3.
+//     than i, of the way there less its share. A restore reaches any place from any place left
+//     at the same price, so v is at most a lift L taken into the shares of the restores (their
+//     sums are checked with every share L higher, and u is what is left without it). Any L
+//     from 0 to 3 holds; the bound takes the better of 0 and 2.
 //     With AVATAR repeats a print may be one step of a repeat paid for with the glyphs or the
 //     blanks: one that last writes a target of its glyph and colour, so over a cell that stays
 //     only where some target shows what that cell shows (or a blank of its background); there
