@@ -522,9 +522,9 @@ class Paths {
     }
     if (entries.empty() && finalCell < 0) return 0;
     labels_.assign(static_cast<std::size_t>(kCells) * states_, Nearest{});
+    const Paths blind(needs_, rules_, passes_);
     if (colours_) {
       // By a position and the way on from there, in whatever colour: no less than this.
-      Paths blind(needs_, rules_, passes_);
       reach_.assign(kCells, kFar);
       std::array<std::vector<int>, kFar> seeds;
       for (int x = 0; x < kCells; ++x) seeds[rules_.anywhere(x)].push_back(x);
@@ -564,7 +564,6 @@ class Paths {
     }
     // The cursor's place at the end is reached after the last glyph target, colour-blind: by no
     // less than the way there from just after some glyph target (anywhere when not known).
-    Paths blind(needs_, rules_, passes_);
     sinks.toFinal.assign(kCells, 0);
     if (finalCell >= 0) {
       const std::vector<Nearest> toEnd = blind.towards({{finalCell, 0}}, kFar);
@@ -616,12 +615,18 @@ class Paths {
     std::vector<int> cells, direct, fromStart, fromSaved, toFinal;
   };
 
+  // Calls visit(cell) for the places where printing cell p leaves the cursor: the next cell, and
+  // in the last column that one too (the wrap comes with the next glyph).
+  template <typename Visit>
+  static void eachAfter(int p, Visit visit) {
+    if (p + 1 < kCells) visit(p + 1);
+    if (p % kScreenColumns == kScreenColumns - 1) visit(p);
+  }
+
   // The least of a label over the places where printing glyph target p leaves the cursor.
   static int afterLeast(int p, const std::vector<int>& distance) {
     int d = kFar;
-    if (p + 1 < kCells) d = distance[static_cast<std::size_t>(p + 1)];
-    // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
-    if (p % kScreenColumns == kScreenColumns - 1) d = std::min(d, distance[static_cast<std::size_t>(p)]);
+    eachAfter(p, [&](int a) { d = std::min(d, distance[static_cast<std::size_t>(a)]); });
     return d;
   }
 
@@ -673,8 +678,7 @@ class Paths {
           for (int k = 0; k < at.count; ++k)
             if (at.label[k].source != targetState(p)) least = std::min(least, at.label[k].distance);
         };
-        if (p + 1 < kCells) consider(p + 1);
-        if (p % kScreenColumns == kScreenColumns - 1) consider(p);
+        eachAfter(p, consider);
         left[static_cast<std::size_t>(p)] = std::clamp(least - kFar, 0, lift);
         leftSum += left[static_cast<std::size_t>(p)];
       }
@@ -709,6 +713,30 @@ class Paths {
     if (n.count == 2 && n.label[1].distance < n.label[0].distance) std::swap(n.label[0], n.label[1]);
   }
 
+  // Calls from(a, bytes) for each single step that takes the cursor from cell a to cell b, as
+  // `moves` has them (a print where mayPrint(a) allows it, CR, LF, BS, TAB, AVATAR's steps),
+  // backwards; the relative moves and positions are left to the caller.
+  template <typename MayPrint, typename From>
+  void stepsInto(int b, MayPrint mayPrint, From from) const {
+    const int br = b / kScreenColumns, bc = b % kScreenColumns;
+    if (b > 0 && mayPrint(b - 1)) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
+    if (bc == 0) {
+      for (int c = 0; c < kScreenColumns; ++c) from(br * kScreenColumns + c, 1);  // CR
+      if (br > 0)
+        for (int c = 0; c < kScreenColumns; ++c) from((br - 1) * kScreenColumns + c, 1);  // LF that returns
+    }
+    if (br > 0) from(b - kScreenColumns, 1);  // LF
+    if (bc + 1 < kScreenColumns) from(b + 1, 1);  // BS
+    for (int c = std::max(0, bc - 8); c < bc; ++c)
+      if (std::min(kScreenColumns - 1, (c / 8 + 1) * 8) == bc) from(br * kScreenColumns + c, 1);  // TAB
+    if (rules_.avatar()) {
+      if (br + 1 < kScreenRows) from(b + kScreenColumns, 2);
+      if (br > 0) from(b - kScreenColumns, 2);
+      if (bc + 1 < kScreenColumns) from(b + 1, 2);
+      if (bc > 0) from(b - 1, 2);
+    }
+  }
+
   // Backwards from the goals (a state and the bytes it starts at): for every state the two least
   // of the way from it to a goal plus that goal's start, of two different goals, the ways up to
   // `cap` bytes (and any by a position).
@@ -737,23 +765,8 @@ class Paths {
             queue[static_cast<std::size_t>(d + bytes)].push_back({as, goal});
         };
         auto from = [&](int a, int bytes) { into(state(a, k), bytes); };
+        stepsInto(b, [&](int a) { return printable(a, k); }, from);
         const int br = b / kScreenColumns, bc = b % kScreenColumns;
-        if (b > 0 && printable(b - 1, k)) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
-        if (bc == 0) {
-          for (int c = 0; c < kScreenColumns; ++c) from(br * kScreenColumns + c, 1);  // CR
-          if (br > 0)
-            for (int c = 0; c < kScreenColumns; ++c) from((br - 1) * kScreenColumns + c, 1);  // LF that returns
-        }
-        if (br > 0) from(b - kScreenColumns, 1);  // LF
-        if (bc + 1 < kScreenColumns) from(b + 1, 1);  // BS
-        for (int c = std::max(0, bc - 8); c < bc; ++c)
-          if (std::min(kScreenColumns - 1, (c / 8 + 1) * 8) == bc) from(br * kScreenColumns + c, 1);  // TAB
-        if (rules_.avatar()) {
-          if (br + 1 < kScreenRows) from(b + kScreenColumns, 2);
-          if (br > 0) from(b - kScreenColumns, 2);
-          if (bc + 1 < kScreenColumns) from(b + 1, 2);
-          if (bc > 0) from(b - 1, 2);
-        }
         if (colours_)
           for (int f = 0; f < states; ++f)
             if (f != k) into(state(b, f), colours_->change[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)]);
@@ -897,26 +910,9 @@ class Paths {
         seen[t] = search;
         found.push_back({t, d});
         // The moves into t, backwards.
-        auto from = [&](int s, int bytes) {
-          if (s >= 0 && s < kCells && d + bytes < kRestoreReach) queue[d + bytes].push_back(s);
-        };
-        const int tr = t / kScreenColumns, tc = t % kScreenColumns;
-        if (t > 0) from(t - 1, printBytes(t - 1));  // a print (in the last column, it wraps)
-        if (tc == 0) {
-          for (int c = 0; c < kScreenColumns; ++c) from(tr * kScreenColumns + c, 1);  // CR
-          if (tr > 0)
-            for (int c = 0; c < kScreenColumns; ++c) from((tr - 1) * kScreenColumns + c, 1);  // LF that returns
-        }
-        if (tr > 0) from(t - kScreenColumns, 1);  // LF
-        if (tc + 1 < kScreenColumns) from(t + 1, 1);  // BS
-        for (int c = std::max(0, tc - 8); c < tc; ++c)
-          if (std::min(kScreenColumns - 1, (c / 8 + 1) * 8) == tc) from(tr * kScreenColumns + c, 1);  // TAB
-        if (rules_.avatar()) {
-          if (tr + 1 < kScreenRows) from(t + kScreenColumns, 2);
-          if (tr > 0) from(t - kScreenColumns, 2);
-          if (tc + 1 < kScreenColumns) from(t + 1, 2);
-          if (tc > 0) from(t - 1, 2);
-        }
+        stepsInto(t, [](int) { return true; }, [&](int s, int bytes) {
+          if (d + bytes < kRestoreReach) queue[d + bytes].push_back(s);
+        });
       }
     return found;
   }
