@@ -94,6 +94,7 @@ struct Way {
   std::array<int, 2> savedCells{-1, -1};
   bool startAbove = false;  // the cursor is above the screen (counted where the cells end up)
   int finalCell = -1;       // where the cursor is to end, -1 unknown
+  int scrolls = 0;          // how many times the screen scrolls (from the clear, if any)
   std::size_t fixed = 0;  // the clear's bytes
 };
 
@@ -714,12 +715,13 @@ class Paths {
   }
 
   // Calls from(a, bytes) for each single step that takes the cursor from cell a to cell b, as
-  // `moves` has them (a print where mayPrint(a) allows it, CR, LF, BS, TAB, AVATAR's steps),
-  // backwards; the relative moves and positions are left to the caller.
-  template <typename MayPrint, typename From>
-  void stepsInto(int b, MayPrint mayPrint, From from) const {
+  // `moves` has them (a print where it leaves the cell as it is to be, in colour state k, or in
+  // any when k < 0; CR, LF, BS, TAB, AVATAR's steps), backwards; the relative moves and
+  // positions are left to the caller.
+  template <typename From>
+  void stepsInto(int b, int k, From from) const {
     const int br = b / kScreenColumns, bc = b % kScreenColumns;
-    if (b > 0 && mayPrint(b - 1)) from(b - 1, printBytes(b - 1));  // a print (in the last column, it wraps)
+    if (b > 0 && (k < 0 || printable(b - 1, k))) from(b - 1, printBytes(b - 1, k));  // a print (in the last column, it wraps)
     if (bc == 0) {
       for (int c = 0; c < kScreenColumns; ++c) from(br * kScreenColumns + c, 1);  // CR
       if (br > 0)
@@ -765,7 +767,7 @@ class Paths {
             queue[static_cast<std::size_t>(d + bytes)].push_back({as, goal});
         };
         auto from = [&](int a, int bytes) { into(state(a, k), bytes); };
-        stepsInto(b, [&](int a) { return printable(a, k); }, from);
+        stepsInto(b, k, from);
         const int br = b / kScreenColumns, bc = b % kScreenColumns;
         if (colours_)
           for (int f = 0; f < states; ++f)
@@ -792,17 +794,25 @@ class Paths {
   // The state a glyph target is printed in.
   int targetState(int q) const { return colours_ ? state(q, colours_->index[attrOf(q)]) : q; }
 
-  // A print's byte on the way: over a blank target it is counted with the blanks; a repeat's
-  // steps are free.
-  int printBytes(int i) const { return needs_[i] == BlankTarget || passes_.free[i] ? 0 : 1; }
+  // A print's byte on the way, in colour state k (any when k < 0): over a blank target in its
+  // background it may be the blank's last print, counted with the blanks; in another it is
+  // printed again later. A repeat's steps are free.
+  int printBytes(int i, int k) const {
+    if (passes_.free[i]) return 0;
+    if (needs_[i] != BlankTarget) return 1;
+    return k < 0 || !colours_ || holdsBackground(k, background(attrs_[i])) ? 0 : 1;
+  }
+  // Whether colour state k shows a blank in background bg.
+  bool holdsBackground(int k, int bg) const {
+    const std::size_t exact = colours_->attrs.size(), kk = static_cast<std::size_t>(k);
+    return (kk < exact ? background(colours_->attrs[kk]) : colours_->backgrounds[kk - exact]) == bg;
+  }
 
   // Whether a print over cell i, in colour state k, leaves a cell that is to stay as it is.
   bool printable(int i, int k) const {
     if (!colours_ || needs_[i] != Unchanged) return true;
-    const std::size_t exact = colours_->attrs.size();
     const std::size_t kk = static_cast<std::size_t>(k);
-    const int bg = kk < exact ? background(colours_->attrs[kk]) : colours_->backgrounds[kk - exact];
-    if (blanks_[i] || kk >= exact) return bg == background(attrs_[i]);
+    if (blanks_[i] || kk >= colours_->attrs.size()) return holdsBackground(k, background(attrs_[i]));
     return colours_->attrs[kk] == attrs_[i];
   }
 
@@ -822,8 +832,8 @@ class Paths {
     }
     if (c > 0) go(i - 1, 1);  // BS
     go(r * kScreenColumns + std::min(kScreenColumns - 1, (c / 8 + 1) * 8), 1);  // TAB
-    const bool freePrint = printable(i, k) && printBytes(i) == 0;
-    if (i + 1 < kCells && printable(i, k)) go(i + 1, printBytes(i));
+    const bool freePrint = printable(i, k) && printBytes(i, k) == 0;
+    if (i + 1 < kCells && printable(i, k)) go(i + 1, printBytes(i, k));
     // A repeat that last writes nothing. It beats a position only from where the way is free,
     // and one from a cell printed free on the way is no better than one from the next cell.
     if (d + kRepeatBytes < kAvatarPositionBytes && !freePrint)
@@ -910,7 +920,7 @@ class Paths {
         seen[t] = search;
         found.push_back({t, d});
         // The moves into t, backwards.
-        stepsInto(t, [](int) { return true; }, [&](int s, int bytes) {
+        stepsInto(t, -1, [&](int s, int bytes) {
           if (d + bytes < kRestoreReach) queue[d + bytes].push_back(s);
         });
       }
@@ -970,6 +980,20 @@ std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs,
   return Paths(needs, rules, passes, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr, way.finalCell);
 }
 
+// Each scroll takes a byte of its own: a line feed in the last row, or the print that wraps
+// past its last cell. Counted where the cells end up, the row that comes in with the j-th of k
+// scrolls is row 25 - k + j, so each print that scrolls writes the first cell of a different
+// one of the last k rows; where that cell is a target, the print may be its last, counted with
+// the glyphs or blanks. Every other scroll is a byte of kind P. (One AVATAR repeat may scroll
+// several times, so this is not taken with repeats.)
+std::size_t scrollsPart(const Way& way, const std::array<Need, kCells>& needs, const Rules& rules) {
+  if (rules.repeats || way.scrolls == 0) return 0;
+  int free = 0;
+  for (int r = std::max(0, kScreenRows - way.scrolls); r < kScreenRows; ++r)
+    if (needs[r * kScreenColumns] != Unchanged) ++free;
+  return static_cast<std::size_t>(std::max(0, way.scrolls - free));
+}
+
 // The bound of a way. The cursor's way and the colours count the larger of: the colours apart
 // and the way colour-blind, or the way with its colours followed (when `followColours`, or a
 // floor of that known already, `colouredFloor`).
@@ -982,14 +1006,16 @@ std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rule
   if (total >= cutOff) return total;
   total += blankPart(needs, staying, after, rules);
   const std::size_t colours = colourPart(needs, after, rules, way.startAttr, needs);
-  // Bytes that are no writes: no fewer than the colours, nor than the streams' moves.
-  const std::size_t others = std::max(colours, streamsPart(needs, after));
+  const std::size_t scrolling = scrollsPart(way, needs, rules);
+  // Bytes that are no writes: no fewer than the colours and the scrolls, nor than the streams' moves.
+  const std::size_t others = std::max(colours + scrolling, streamsPart(needs, after));
   // The glyphs and blanks may be bounded together instead, with only those beside them.
   const std::size_t together = way.fixed + piecesPart(needs, after, rules) + others;
   if (std::max(total + others, together) >= cutOff) return std::max(total + others, together);
   const Passes passes = passesOf(needs, staying, after, rules);
-  std::size_t rest = std::max(colouredFloor, colours + Paths(needs, rules, passes).cost(way.startCell, way.startAbove, way.savedCells,
-                                                                                      way.startAttr, way.finalCell));
+  std::size_t rest = std::max(colouredFloor, colours + std::max(scrolling, Paths(needs, rules, passes).cost(way.startCell, way.startAbove,
+                                                                                                         way.savedCells, way.startAttr,
+                                                                                                         way.finalCell)));
   if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, passes, after, rules));
   return std::max(total + std::max(rest, others), together);
 }
@@ -1010,6 +1036,7 @@ void scroll(Way& way, int k) {
 Way scrolled(Way way, int k) {
   if (k == 0) return way;
   scroll(way, k);
+  way.scrolls = k;
   // Restored before the scroll, the saved spot is k rows higher in the text.
   const int saved = way.savedCells[0];
   way.savedCells[1] = saved >= k * kScreenColumns ? saved - k * kScreenColumns : -1;

@@ -90,7 +90,8 @@
 //     the same ways between glyph targets, in states of a cell and the colour the terminal
 //     holds, every colour change on the way at its price (the shortest, through any other
 //     attributes), and a print on the way over a cell that stays allowed only in a colour that
-//     shows it as it is (its own; for a blank, any of its background). Attributes that only
+//     shows it as it is (its own; for a blank, any of its background). A print over a blank
+//     target in a colour of another background is not its last: a byte. Attributes that only
 //     cells that stay have, past the few most used, are stood for by one state per background
 //     (the cheapest change into and out of any of it). A glyph target after one of another
 //     colour is an entry too (a colour change comes between). With AVATAR repeats, prints on
@@ -98,8 +99,12 @@
 //  Clears and scrolls. A sequence that clears the screen is bounded by the clear (ESC[2J 4
 //  bytes in any background, AVATAR ^L 1 in attribute 3) plus the bound from a blank screen
 //  (cursor and colour unknown). A sequence that scrolls k times (from the last clear, if any)
-//  starts from the old screen moved up k rows, k blank rows of any colour coming in; scrolling
-//  itself may cost nothing extra (a glyph in the last cell). The bound is the least over no
+//  starts from the old screen moved up k rows, k blank rows of any colour coming in. Each
+//  scroll takes a byte of its own, a line feed in the last row or the print that wraps past its
+//  end; that print writes the first cell of the row coming in, a different one of the last k
+//  rows each time, and may be the last print of a target there. So without repeats (one ^Y
+//  may scroll several times) the scrolls are at least k bytes of kind P, less the targets in
+//  the first column of the last k rows. The bound is the least over no
 //  clear and every kind of clear, every k from 0 to 25, and for AVATAR with and without repeats.
 //  After a clear, every glyph is a target whatever k is, and the more rows scroll in (any
 //  blank), the fewer blank targets and the dearer each way on (a print over a blank that stays

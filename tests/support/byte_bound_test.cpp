@@ -70,6 +70,7 @@ TEST(ByteBound, CheapWaysOfEachKind) {
       {"a cleared row end", "\x1b[3;1HAB\x1b[K"},
       {"a clear and a word", "\x1b[2J\x1b[12;30HDone"},
       {"a scroll", "\x1b[25;1H\nNew last row"},
+      {"scrolls by line feeds and a wrap", "\x1b[25;80HZ\n\n\nX"},
       {"saved and restored", "\x1b[5;5HA\x1b[s\x1b[20;70HB\x1b[uC"},
       // One spot saved, come back to again and again between far places: each restore and the
       // step after it beat a position there.
@@ -77,6 +78,8 @@ TEST(ByteBound, CheapWaysOfEachKind) {
       // The cursor back where input goes, after a glyph further along.
       {"a glyph and back to the prompt", "\x1b[7C8\x1b[8D"},
       {"the prompt kept by a save", "\x1b[s\x1b[10;10HX\x1b[u"},
+      // Blanks printed on the way in their own background are their last prints.
+      {"blanks in their background on the way", "\x1b[44mA   B"},
   };
   // The screen starts as text on every row.
   ScreenModel start = blankHome();
