@@ -71,6 +71,31 @@ TEST(Frames, AScreenDrawnAgainOverItselfSendsOnlyWhatChanged) {
   EXPECT_EQ(f.door.row(22), "    Credits: 12");
 }
 
+TEST(Frames, CellsGoOutNearestFirstAndTheWayToThePromptIsWeighedWithThem) {
+  FramedDoor f;
+  f.door.keys("xy");
+  std::size_t first = 0;
+  f.door.run([&] {
+    od::od_clr_scr();
+    od::od_set_cursor(10, 59);
+    od::_od_printf("`cyan`.");
+    od::od_get_key(true);
+    first = f.door.sent().size();
+    // Drawn far cell first, the prompt last: reading order would cost 22 bytes
+    // (ESC[2;5H X ESC[10;70H Y ESC[2;7H).
+    od::od_set_cursor(2, 5);
+    od::_od_printf("X");
+    od::od_set_cursor(10, 70);
+    od::_od_printf("Y");
+    od::od_set_cursor(2, 7);
+    od::od_get_key(true);
+  });
+  // ESC[10C Y ESC[2;5H X ESC[C: the near cell first, and the prompt a step past the last.
+  EXPECT_EQ(f.door.sent().substr(first), "\x1b[10CY\x1b[2;5HX\x1b[C");
+  EXPECT_EQ(f.door.row(2), "    X");
+  EXPECT_EQ(f.door.row(10), std::string(58, ' ') + "." + std::string(10, ' ') + "Y");
+}
+
 TEST(Frames, APauseShowsWhatWasDrawnBeforeIt) {
   FramedDoor f;
   std::string duringPause;

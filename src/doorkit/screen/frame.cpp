@@ -50,6 +50,7 @@ void sendDraft(bool frame) {
     }
   }
   if (!spots.empty()) {
+    out.endAt(draft.cursorRow(), draft.cursorColumn());
     if (frame) out.paintSpots(spots.data(), static_cast<int>(spots.size()));
     else out.paintSpotsInReadingOrder(spots.data(), static_cast<int>(spots.size()));
   }

@@ -7,6 +7,7 @@
 #include "doorkit/screen/ansi_interpreter.h"
 #include "doorkit/screen/cursor_moves.h"
 #include "doorkit/screen/frame.h"
+#include "doorkit/screen/step_costs.h"
 #include "doorkit/terminal/terminal.h"
 
 namespace od::kit {
@@ -279,6 +280,8 @@ constexpr int kMaxBridge = 8;
 constexpr std::size_t kMaxPermutedColours = 4;
 // With more, the most used ones are tried in every order.
 constexpr std::size_t kMostUsedPermuted = 3;
+// The nearest-first order is tried for no more cells than this (it weighs every pair).
+constexpr std::size_t kMaxNearestFirst = 200;
 
 }  // namespace
 
@@ -403,6 +406,43 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   text(glyphs);
 }
 
+// The steps taken cheapest first: from where the cursor is, in the colour the terminal has,
+// the step whose move and colour change cost the least next (the first in reading order among
+// equals), and so on. Cells of several colours that lie close together go out together.
+std::vector<Writer::Step> Writer::nearestFirst(const std::vector<Step>& base) const {
+  const StepCosts& costs = StepCosts::of(encoder_);
+  std::vector<Step> order;
+  order.reserve(base.size());
+  std::vector<bool> taken(base.size(), false);
+  bool certain = model_.cursorCertain();
+  int row = model_.cursorRow(), column = model_.cursorColumn(), attr = model_.terminalAttr();
+  for (std::size_t k = 0; k < base.size(); ++k) {
+    std::size_t best = 0;
+    int bestCost = -1;
+    for (std::size_t j = 0; j < base.size() && bestCost != 0; ++j) {
+      if (taken[j]) continue;
+      const Spot& s = base[j].spot;
+      const bool keeps = s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr);
+      const int cost = costs.move(certain, row, column, s.row, s.column) + (keeps ? 0 : costs.attribute(attr, s.cell.attr));
+      if (bestCost < 0 || cost < bestCost) best = j, bestCost = cost;
+    }
+    taken[best] = true;
+    const Step& step = base[best];
+    order.push_back(step);
+    const Spot& s = step.spot;
+    if (!(s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr))) attr = s.cell.attr;
+    row = s.row;
+    column = step.clearToEnd ? s.column : s.column + 1;
+    // A glyph in the last column leaves the cursor's place in doubt.
+    certain = column <= kScreenColumns;
+  }
+  return order;
+}
+
+std::size_t Writer::endBytes() const {
+  return endRow_ > 0 ? cursorMove(model_, encoder_, endRow_, endColumn_).size() : 0;
+}
+
 void Writer::paintSpots(const Spot* spots, int count) { paintSpots(spots, count, true); }
 
 void Writer::paintSpotsInReadingOrder(const Spot* spots, int count) {
@@ -425,10 +465,11 @@ std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
 std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {
   ScreenModel trial = model_;
   Writer dry(trial, mode_);
+  dry.endAt(endRow_, endColumn_);
   dry.setAttr(clearAttr);
   dry.clearScreen();
   dry.paintSpots(spots, count, false);
-  const std::size_t size = dry.out_.size();
+  const std::size_t size = dry.out_.size() + dry.endBytes();
   dry.out_.clear();  // a trial: nothing of it goes out
   return size;
 }
@@ -439,8 +480,9 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
     const std::uint8_t clearAttr = commonBlank(spots, count);
     ScreenModel trial = model_;
     Writer direct(trial, mode_);
+    direct.endAt(endRow_, endColumn_);
     direct.paintSpots(spots, count, false);
-    const std::size_t directCost = direct.out_.size();
+    const std::size_t directCost = direct.out_.size() + direct.endBytes();
     direct.out_.clear();  // a trial: nothing of it goes out
     if (clearedCost(spots, count, clearAttr) < directCost) {
       const std::uint8_t pen = model_.currentAttr();
@@ -561,13 +603,18 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
     }
   }
 
+  if (!readingOrder_)
+    for (const std::vector<Step>& base : bases)
+      if (base.size() > 1 && base.size() <= kMaxNearestFirst) orders.push_back(nearestFirst(base));
+
   // Each order is tried on a copy of the screen; the shortest goes out.
   std::size_t best = 0, bestSize = 0;
   for (std::size_t k = 0; k < orders.size(); ++k) {
     ScreenModel trial = model_;
     Writer dry(trial, mode_);
+    dry.endAt(endRow_, endColumn_);
     dry.emitSteps(orders[k], wanted);
-    const std::size_t size = dry.out_.size();
+    const std::size_t size = dry.out_.size() + dry.endBytes();
     dry.out_.clear();
     if (k == 0 || size < bestSize) {
       best = k;

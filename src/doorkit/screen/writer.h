@@ -66,15 +66,18 @@ class Writer {
     bool anyForeground = false;
   };
   // Puts the spots on the screen, skipping those already showing; a cell given twice gets the
-  // last. The cells may go out in any order: the writer tries row by row and colour by colour
-  // (cells of one colour sent together, with cursor moves between), each with and without a
-  // clear to the end of the line where a row is to end in blanks of one colour, and sends the
-  // shortest. A few cells passed over may be sent again instead of moving over them, when that
+  // last. The cells may go out in any order: the writer tries row by row, colour by colour
+  // (cells of one colour sent together, with cursor moves between) and cheapest step first,
+  // each with and without a clear to the end of the line where a row is to end in blanks of
+  // one colour, and sends the shortest (with the move to endAt's place, when given). A few cells passed over may be sent again instead of moving over them, when that
   // leaves them looking as they are to look. Plain callers get the characters in the order
   // given, as text. Afterwards the cursor is wherever the last cell left it.
   // When the spots cover the whole screen, a clear followed by the cells that are not blank is
   // tried too, and taken when it costs less.
   void paintSpots(const Spot* spots, int count);
+  // Where the cursor goes once the spots are painted: the orders are weighed with that move
+  // included. Until set (and in reading order) they are weighed without it.
+  void endAt(int row, int column) { endRow_ = row, endColumn_ = column; }
   // The same, with the cells sent as they are read, row by row and left to right: a piece of
   // text reaches the caller in one piece, however its colours change.
   void paintSpotsInReadingOrder(const Spot* spots, int count);
@@ -96,6 +99,9 @@ class Writer {
     bool clearToEnd = false;
   };
   void emitSteps(const std::vector<Step>& steps, const PaintTarget& target);
+  std::vector<Step> nearestFirst(const std::vector<Step>& base) const;
+  // The bytes of the move to where the cursor is to end, from where it is now.
+  std::size_t endBytes() const;
   void paintSpots(const Spot* spots, int count, bool mayClear);
   // The bytes paintSpots(spots, count, false) would send after a clear of the screen.
   std::size_t clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const;
@@ -108,6 +114,7 @@ class Writer {
   const Encoder& encoder_;
   std::string out_;
   bool readingOrder_ = false;
+  int endRow_ = 0, endColumn_ = 0;  // 0: not known
   const std::vector<int>* later_ = nullptr;  // while steps go out: how often each cell comes later
 };
 
