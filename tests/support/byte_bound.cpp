@@ -392,7 +392,8 @@ const std::array<std::array<int, 256>, 256>& attrChanges(const Rules& rules) {
   return rules.avatar() ? forAvatar : forAnsi;
 }
 
-ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenModel& after, const Rules& rules, int startAttr) {
+ColourStates colourStates(const std::array<Need, kCells>& needs, const std::array<bool, kCells>& printed, const ScreenModel& after,
+                          const Rules& rules, int startAttr) {
   ColourStates cs;
   cs.index.fill(-1);
   std::array<int, 256> uses{};
@@ -401,6 +402,7 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenMod
   for (int i = 0; i < kCells; ++i) {
     const Cell& c = after.cell(i / kScreenColumns + 1, i % kScreenColumns + 1);
     if (needs[i] == GlyphTarget) target[c.attr] = true;
+    if (printed[i]) staying[background(c.attr)] = true;  // a state to print it in
     if (needs[i] != Unchanged) continue;
     staying[background(c.attr)] = true;
     if (!blankGlyph(c.ch)) ++uses[c.attr];
@@ -456,12 +458,25 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const ScreenMod
 struct Passes {
   std::array<bool, kCells> free{};
   std::array<int, kCells> reach{};  // the furthest cell such a move from here ends on
+  // Without repeats: the blank targets before a row's last glyph that stays. No clear can reach
+  // them, so each is printed, and the cursor comes to it as to a glyph target.
+  std::array<bool, kCells> printed{};
 };
 
 Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   Passes passes;
   for (int i = 0; i < kCells; ++i) passes.reach[i] = i;
-  if (!rules.repeats) return passes;
+  if (!rules.repeats) {
+    for (int r = 0; r < kScreenRows; ++r) {
+      int lastGlyph = -1;
+      for (int c = 0; c < kScreenColumns; ++c) {
+        const int i = r * kScreenColumns + c;
+        if (staying[i] && !blankGlyph(after.cell(r + 1, c + 1).ch)) lastGlyph = c;
+      }
+      for (int c = 0; c < lastGlyph; ++c) passes.printed[r * kScreenColumns + c] = needs[r * kScreenColumns + c] == BlankTarget;
+    }
+    return passes;
+  }
   // What a cell that stays asks of a repeat over it: its glyph and colour, or a blank's
   // background; 0 for a target or a cell not known, which any repeat may pass.
   std::array<int, kCells> kinds{};
@@ -514,11 +529,11 @@ class Paths {
   // The bytes of kind P (and with colours followed, A) of a way from the start to `finalCell`,
   // the cursor's place at the end (-1 when not known).
   std::size_t cost(int startCell, bool startAbove, const std::array<int, 2>& savedCells, int startAttr, int finalCell) {
-    // An entry is a glyph target that the print before it cannot reach (in its colour).
+    // An entry is a target that the print before it cannot reach (in its colour).
     std::vector<int> entries;
     for (int i = 0; i < kCells; ++i) {
-      if (needs_[i] != GlyphTarget) continue;
-      const bool follows = i > 0 && needs_[i - 1] == GlyphTarget && (!colours_ || attrOf(i - 1) == attrOf(i));
+      if (!comeTo(i)) continue;
+      const bool follows = i > 0 && comeTo(i - 1) && oneStream(i - 1, i);
       if (!follows) entries.push_back(i);
     }
     if (entries.empty() && finalCell < 0) return 0;
@@ -554,25 +569,28 @@ class Paths {
     }
     Sinks sinks;
     for (int q : entries) {
-      int arrival = kFar;
-      const Nearest& at = labels_[static_cast<std::size_t>(targetState(q))];
-      for (int k = 0; k < at.count; ++k)
-        if (at.label[k].source != q) arrival = std::min(arrival, at.label[k].distance);
+      int arrival = kFar, first = kFar;
+      eachState(q, [&](int qs) {
+        const Nearest& at = labels_[static_cast<std::size_t>(qs)];
+        for (int k = 0; k < at.count; ++k)
+          if (at.label[k].source != q) arrival = std::min(arrival, at.label[k].distance);
+        first = std::min(first, fromStart[static_cast<std::size_t>(qs)]);
+      });
       if (colours_) arrival = std::min(arrival, reach_[static_cast<std::size_t>(q)]);
       sinks.cells.push_back(q);
       sinks.direct.push_back(arrival);
-      sinks.fromStart.push_back(fromStart[static_cast<std::size_t>(targetState(q))]);
+      sinks.fromStart.push_back(first);
     }
     // The cursor's place at the end is reached after the last glyph target, colour-blind: by no
     // less than the way there from just after some glyph target (anywhere when not known).
     sinks.toFinal.assign(kCells, 0);
     if (finalCell >= 0) {
-      const std::vector<Nearest> toEnd = blind.towards({{finalCell, 0}}, kFar);
+      const std::vector<Nearest> toEnd = blind.towards({{finalCell, 0, finalCell}}, kFar);
       for (int x = 0; x < kCells; ++x) sinks.toFinal[static_cast<std::size_t>(x)] = toEnd[static_cast<std::size_t>(x)].label[0].distance;
     }
     int finalDirect = finalCell < 0 ? 0 : rules_.anywhere(finalCell);
     for (int p = 0; p < kCells; ++p)
-      if (needs_[p] == GlyphTarget) finalDirect = std::min(finalDirect, afterLeast(p, sinks.toFinal));
+      if (comeTo(p)) finalDirect = std::min(finalDirect, afterLeast(p, sinks.toFinal));
     int finalFromStart = 0;
     if (finalCell >= 0 && startCell >= 0) {
       finalFromStart = sinks.toFinal[static_cast<std::size_t>(startCell)];
@@ -602,6 +620,10 @@ class Paths {
  private:
   struct Label {
     int distance, source;
+  };
+  // A state the backwards search starts from, the bytes it starts at, and the source it stands for.
+  struct Goal {
+    int state, offset, source;
   };
   struct Nearest {
     Label label[2];
@@ -665,27 +687,29 @@ class Paths {
     if (lift > 0) {
       std::vector<int> share(kCells, 0);
       for (std::size_t k = 0; k < end; ++k) share[static_cast<std::size_t>(sinks.cells[k])] = u[k];
-      std::vector<std::pair<int, int>> goals;
+      std::vector<Goal> goals;
       for (int p = 0; p < kCells; ++p)
-        if (needs_[p] == GlyphTarget) goals.push_back({targetState(p), kFar - share[static_cast<std::size_t>(p)]});
+        if (comeTo(p)) eachState(p, [&](int ps) { goals.push_back({ps, kFar - share[static_cast<std::size_t>(p)], p}); });
       // Ways in the colours the terminal holds, when they are followed.
       const std::vector<Nearest> near = towards(goals, kFar + lift);
       for (int p = 0; p < kCells; ++p) {
-        if (needs_[p] != GlyphTarget) continue;
+        if (!comeTo(p)) continue;
+        // Printed in any of its states, the place after it is left in that one.
         int least = kFar + lift;
-        const int colour = colours_ ? colours_->index[attrOf(p)] : 0;
-        auto consider = [&](int a) {
-          const Nearest& at = near[static_cast<std::size_t>(state(a, colour))];
-          for (int k = 0; k < at.count; ++k)
-            if (at.label[k].source != targetState(p)) least = std::min(least, at.label[k].distance);
-        };
-        eachAfter(p, consider);
+        eachState(p, [&](int ps) {
+          const int colour = ps % static_cast<int>(states_);
+          eachAfter(p, [&](int a) {
+            const Nearest& at = near[static_cast<std::size_t>(state(a, colour))];
+            for (int k = 0; k < at.count; ++k)
+              if (at.label[k].source != p) least = std::min(least, at.label[k].distance);
+          });
+        });
         left[static_cast<std::size_t>(p)] = std::clamp(least - kFar, 0, lift);
         leftSum += left[static_cast<std::size_t>(p)];
       }
       // The end comes after some glyph target: its share is what the way there leaves.
       for (int p = 0; p < kCells; ++p)
-        if (needs_[p] == GlyphTarget) u[end] = std::min(u[end], afterLeast(p, sinks.toFinal) - left[static_cast<std::size_t>(p)]);
+        if (comeTo(p)) u[end] = std::min(u[end], afterLeast(p, sinks.toFinal) - left[static_cast<std::size_t>(p)]);
     }
     int sum = leftSum, over = 0;
     for (std::size_t k = 0; k < n; ++k) sum += u[k], over += std::max(0, t[k] - kRestoreBytes);
@@ -742,12 +766,12 @@ class Paths {
   // Backwards from the goals (a state and the bytes it starts at): for every state the two least
   // of the way from it to a goal plus that goal's start, of two different goals, the ways up to
   // `cap` bytes (and any by a position).
-  std::vector<Nearest> towards(const std::vector<std::pair<int, int>>& goals, int cap) const {
+  std::vector<Nearest> towards(const std::vector<Goal>& goals, int cap) const {
     const int states = static_cast<int>(states_);
     std::vector<Nearest> at(static_cast<std::size_t>(kCells) * states_);
     std::vector<std::vector<std::pair<int, int>>> queue(static_cast<std::size_t>(cap) + 1);  // (state, goal)
-    for (const auto& [goal, offset] : goals)
-      if (offset <= cap) queue[static_cast<std::size_t>(offset)].push_back({goal, goal});
+    for (const Goal& g : goals)
+      if (g.offset <= cap) queue[static_cast<std::size_t>(g.offset)].push_back({g.state, g.source});
     std::vector<Nearest> byPosition(states_);  // a position keeps the colour
     for (int d = 0; d <= cap; ++d)
       for (std::size_t n = 0; n < queue[static_cast<std::size_t>(d)].size(); ++n) {
@@ -791,15 +815,31 @@ class Paths {
 
   int state(int cell, int colour) const { return cell * static_cast<int>(states_) + colour; }
   std::uint8_t attrOf(int cell) const { return attrs_[cell]; }
-  // The state a glyph target is printed in.
-  int targetState(int q) const { return colours_ ? state(q, colours_->index[attrOf(q)]) : q; }
+  // Whether the cursor comes to cell i for a last print of its own: a glyph target, or a blank
+  // target that must be printed.
+  bool comeTo(int i) const { return needs_[i] == GlyphTarget || passes_.printed[i]; }
+  // Calls visit(state) for each state target q may be printed in: a glyph target's colour, or
+  // any that shows a blank target's background.
+  template <typename Visit>
+  void eachState(int q, Visit visit) const {
+    if (!colours_) return visit(q);
+    if (needs_[q] == GlyphTarget) return visit(state(q, colours_->index[attrOf(q)]));
+    for (std::size_t k = 0; k < states_; ++k)
+      if (holdsBackground(static_cast<int>(k), background(attrOf(q)))) visit(state(q, static_cast<int>(k)));
+  }
+  // Whether target b may be printed straight after target a, in the same colour.
+  bool oneStream(int a, int b) const {
+    if (!colours_) return true;
+    if (needs_[a] == GlyphTarget && needs_[b] == GlyphTarget) return attrOf(a) == attrOf(b);
+    return background(attrOf(a)) == background(attrOf(b));
+  }
 
   // A print's byte on the way, in colour state k (any when k < 0): over a blank target in its
   // background it may be the blank's last print, counted with the blanks; in another it is
   // printed again later. A repeat's steps are free.
   int printBytes(int i, int k) const {
     if (passes_.free[i]) return 0;
-    if (needs_[i] != BlankTarget) return 1;
+    if (needs_[i] != BlankTarget || passes_.printed[i]) return 1;
     return k < 0 || !colours_ || holdsBackground(k, background(attrs_[i])) ? 0 : 1;
   }
   // Whether colour state k shows a blank in background bg.
@@ -863,11 +903,13 @@ class Paths {
   void spread() {
     std::array<std::vector<std::pair<int, int>>, kFar> queue;  // (state, source) by distance
     for (int p = 0; p < kCells; ++p) {
-      if (needs_[p] == GlyphTarget) {
-        const int k = colours_ ? colours_->index[attrOf(p)] : 0;
-        if (p + 1 < kCells) queue[0].push_back({state(p + 1, k), p});
-        // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
-        if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({state(p, k), p});
+      if (comeTo(p)) {
+        eachState(p, [&](int ps) {
+          const int k = ps % static_cast<int>(states_);
+          if (p + 1 < kCells) queue[0].push_back({state(p + 1, k), p});
+          // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
+          if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({state(p, k), p});
+        });
       }
       // With colours followed, arrivals by a position are bounded apart (reach_).
       if (!colours_) queue[rules_.anywhere(p)].push_back({state(p, 0), kAnywhere});
@@ -975,7 +1017,7 @@ std::array<Need, kCells> needsOf(const Way& way, const ScreenModel& after) {
 // The cursor's way with the colours on it followed (see the header), colours included.
 std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const Passes& passes, const ScreenModel& after,
                           const Rules& rules) {
-  const ColourStates states = colourStates(needs, after, rules, way.startAttr);
+  const ColourStates states = colourStates(needs, passes.printed, after, rules, way.startAttr);
   if (states.size() > ColourStates::kMaxStates) return 0;
   return Paths(needs, rules, passes, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr, way.finalCell);
 }

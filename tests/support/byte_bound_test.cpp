@@ -57,6 +57,21 @@ TEST(ByteBound, TwoColumnsOfCrossesByLineFeedAndBackspace) {
   EXPECT_LE(bound, shorter.size());
 }
 
+TEST(ByteBound, ABlankAmidTextThatStaysIsComeToAsAGlyphIs) {
+  // The o of "Row 5" blanked and the cursor back home: no clear to the end of the row can blank
+  // it without the text after it, so the cursor goes there and prints it (10 bytes as sent; four
+  // line feeds and the R again would take 5 to get there). Counted as places come to and left,
+  // the end (which is the start) may come first for nothing, so the bound is the blank's byte
+  // and the shares of the way there (6) and back (3) less those 3: 7. A blank that is not come
+  // to leaves the blank's byte alone.
+  ScreenModel start = blankHome();
+  od::kit::interpretAnsi(start, "\x1b[5;1HRow 5 of text\x1b[H");
+  const std::string bytes = "\x1b[5;2H \x1b[H";
+  const ScreenModel after = afterAnsi(start, bytes);
+  ASSERT_EQ(after.rowText(5), "R w 5 of text");
+  EXPECT_EQ(byteBound(start, after, TerminalMode::Ansi), 7u);
+}
+
 TEST(ByteBound, CheapWaysOfEachKind) {
   struct Case {
     const char* what;
@@ -78,6 +93,8 @@ TEST(ByteBound, CheapWaysOfEachKind) {
       // The cursor back where input goes, after a glyph further along.
       {"a glyph and back to the prompt", "\x1b[7C8\x1b[8D"},
       {"the prompt kept by a save", "\x1b[s\x1b[10;10HX\x1b[u"},
+      // A blank before text that stays is printed where it is: no clear can reach it.
+      {"a blank printed amid text", "\x1b[5;2H "},
       // Blanks printed on the way in their own background are their last prints.
       {"blanks in their background on the way", "\x1b[44mA   B"},
   };
