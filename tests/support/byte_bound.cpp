@@ -458,25 +458,25 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const std::arra
 struct Passes {
   std::array<bool, kCells> free{};
   std::array<int, kCells> reach{};  // the furthest cell such a move from here ends on
-  // Without repeats: the blank targets before a row's last glyph that stays. No clear can reach
-  // them, so each is printed, and the cursor comes to it as to a glyph target.
+  // The blank targets that are printed where they are, so that the cursor comes to them as to
+  // a glyph target: no clear reaches them, and no repeat from further left.
   std::array<bool, kCells> printed{};
 };
 
 Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   Passes passes;
   for (int i = 0; i < kCells; ++i) passes.reach[i] = i;
-  if (!rules.repeats) {
-    for (int r = 0; r < kScreenRows; ++r) {
-      int lastGlyph = -1;
-      for (int c = 0; c < kScreenColumns; ++c) {
-        const int i = r * kScreenColumns + c;
-        if (staying[i] && !blankGlyph(after.cell(r + 1, c + 1).ch)) lastGlyph = c;
-      }
-      for (int c = 0; c < lastGlyph; ++c) passes.printed[r * kScreenColumns + c] = needs[r * kScreenColumns + c] == BlankTarget;
+  // The blank targets no clear to the end of the row reaches: those before its last glyph that
+  // stays.
+  for (int r = 0; r < kScreenRows; ++r) {
+    int lastGlyph = -1;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const int i = r * kScreenColumns + c;
+      if (staying[i] && !blankGlyph(after.cell(r + 1, c + 1).ch)) lastGlyph = c;
     }
-    return passes;
+    for (int c = 0; c < lastGlyph; ++c) passes.printed[r * kScreenColumns + c] = needs[r * kScreenColumns + c] == BlankTarget;
   }
+  if (!rules.repeats) return passes;
   // What a cell that stays asks of a repeat over it: its glyph and colour, or a blank's
   // background; 0 for a target or a cell not known, which any repeat may pass.
   std::array<int, kCells> kinds{};
@@ -506,6 +506,10 @@ Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, c
     }
   }
   for (int i = 0; i < kCells; ++i) passes.reach[i] = std::min({stop[i], i + kMaxRepeat, kCells - 1});
+  // With repeats such a blank may be the step of a repeat from further left, unless the cell
+  // before it stays showing what no repeat that writes a target may pass: then whatever writes
+  // it last starts there.
+  for (int i = kCells - 1; i > 0; --i) passes.printed[i] = passes.printed[i] && staying[i - 1] && !passes.free[i - 1];
   return passes;
 }
 

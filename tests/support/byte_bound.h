@@ -60,9 +60,11 @@
 //     target reached first comes from the cursor's start instead (anywhere when it is not
 //     known). After the last of them, the cursor goes on to where it is to be left (a prompt
 //     keeps it where input goes), when that is known: one more place to come to.
-//     Without repeats, a blank target before a glyph that stays in its row is printed (no
-//     clear reaches it), so it is come to as a glyph target is: its last print is one more in
-//     the chain, in any colour of its background, and a print over it on the way is a byte.
+//     A blank target before a glyph that stays in its row is printed (no clear reaches it),
+//     so it is come to as a glyph target is: its last print is one more in the chain, in any
+//     colour of its background, and a print over it on the way is a byte. With repeats, only
+//     where the cell before it stays showing what no repeat that writes a target passes, so
+//     that whatever writes it last starts there.
 //     Each place is come to once and each place left (the start, just after each glyph target)
 //     is left once, toward the next: the ways make an assignment of the places left to the
 //     places come to, bounded from below by any shares u (of places come to) and v (of places
