@@ -461,11 +461,18 @@ struct Passes {
   // The blank targets that are printed where they are, so that the cursor comes to them as to
   // a glyph target: no clear reaches them, and no repeat from further left.
   std::array<bool, kCells> printed{};
+  // The bytes of a print over each cell on the way: a cell that stays is sent again as it is
+  // (its glyph's bytes); any other takes whatever glyph is cheapest, a byte.
+  std::array<std::uint8_t, kCells> resend{};
 };
 
 Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   Passes passes;
-  for (int i = 0; i < kCells; ++i) passes.reach[i] = i;
+  for (int i = 0; i < kCells; ++i) {
+    passes.reach[i] = i;
+    const unsigned char ch = after.ch(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    passes.resend[i] = static_cast<std::uint8_t>(staying[i] && !blankGlyph(ch) ? rules.glyphBytes(ch) : 1);
+  }
   // The blank targets no clear to the end of the row reaches: those before its last glyph that
   // stays.
   for (int r = 0; r < kScreenRows; ++r) {
@@ -843,6 +850,7 @@ class Paths {
   // printed again later. A repeat's steps are free.
   int printBytes(int i, int k) const {
     if (passes_.free[i]) return 0;
+    if (needs_[i] == Unchanged) return passes_.resend[i];
     if (needs_[i] != BlankTarget || passes_.printed[i]) return 1;
     return k < 0 || !colours_ || holdsBackground(k, background(attrs_[i])) ? 0 : 1;
   }

@@ -49,7 +49,8 @@
 //     first to the second. A glyph target whose left neighbour (in reading order) is no glyph
 //     target cannot be reached by the print before it, so it costs at least the cheapest way
 //     there from just after some other glyph target, each step at its exact price: CR, LF, BS,
-//     TAB and a print 1 byte (none over a blank target, whose byte is B's), AVATAR's single
+//     TAB 1 byte, a print 1 byte over a target (none over a blank target, whose byte is B's)
+//     and over a cell that stays the bytes of its own glyph, sent again as it is, AVATAR's single
 //     steps 2, ESC[nA/B/C/D 3 for one cell and 3 more than the count's digits for more,
 //     ESC[r;cH as written with the numbers that mean 1 left out (ESC[H 3 bytes, ESC[5H 4,
 //     ESC[25;80H 8), and ^V^H r c 4. A restore (ESC[u, 3 bytes) goes back to a spot saved
@@ -116,7 +117,9 @@
 //  costs a byte and wants its background, over a blank target it costs none): the way with its
 //  colours followed, bounded without a scroll, is a floor for every k. Without a clear, a way
 //  that scrolls has its colours followed only while it is the least of all.
-// Where it is still loose: a print on the way costs 1 byte whatever it has to show; restores
+// Where it is still loose: a print on the way over a target costs 1 byte whatever it shows;
+// the order the last prints happen in is relaxed to an assignment, so a print on the way over a
+// target in another colour is taken to be printed again later without that being checked; restores
 // and the end are bounded colour-blind; after a clear, the way with its colours
 // followed is bounded once for every scroll (as if no row had scrolled in, and the saved spot
 // not known); with AVATAR repeats, a repeat paid for with the glyphs may carry the cursor over

@@ -72,6 +72,19 @@ TEST(ByteBound, ABlankAmidTextThatStaysIsComeToAsAGlyphIs) {
   EXPECT_EQ(byteBound(start, after, TerminalMode::Ansi), 7u);
 }
 
+TEST(ByteBound, AGlyphSentAgainOnTheWayCostsItsOwnBytes) {
+  // "A─B" becomes "a─b". Between the two, the line that stays is stepped over (ESC[C) or sent
+  // again, which in UTF-8 is three bytes as well: five bytes in all, either way.
+  ScreenModel start = blankHome();
+  od::kit::interpretAnsi(start, "A\xC4" "B\x1b[H");
+  const std::string bytes = "a\x1b[Cb";
+  const ScreenModel after = afterAnsi(start, bytes);
+  ASSERT_EQ(after.ch(1, 2), 0xC4);
+  EXPECT_EQ(byteBound(start, after, TerminalMode::Ansi, utf8GlyphBytes), 5u);
+  // In code page 437 the line is sent again for one byte.
+  EXPECT_EQ(byteBound(start, after, TerminalMode::Ansi), 3u);
+}
+
 TEST(ByteBound, CheapWaysOfEachKind) {
   struct Case {
     const char* what;
