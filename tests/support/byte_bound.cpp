@@ -1026,12 +1026,38 @@ std::array<Need, kCells> needsOf(const Way& way, const ScreenModel& after) {
   return needs;
 }
 
-// The cursor's way with the colours on it followed (see the header), colours included.
+// The cursor's way with the colours on it followed (see the header), colours included. With
+// `entered`, each colour the glyph targets need, other than the one the terminal starts in, is
+// entered at least once from a place of another colour: its share mu (no more than the cheapest
+// change into it) is taken off every change into it and counted once instead. Any mu from 0 to
+// that change holds; one byte less than it comes out best on the door's screens, except after a
+// clear, where none is taken.
 std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs, const Passes& passes, const ScreenModel& after,
-                          const Rules& rules) {
-  const ColourStates states = colourStates(needs, passes.printed, after, rules, way.startAttr);
+                          const Rules& rules, bool entered) {
+  ColourStates states = colourStates(needs, passes.printed, after, rules, way.startAttr);
   if (states.size() > ColourStates::kMaxStates) return 0;
-  return Paths(needs, rules, passes, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr, way.finalCell);
+  std::size_t shares = 0;
+  if (entered) {
+    std::array<bool, 256> wanted{};
+    for (int i = 0; i < kCells; ++i)
+      if (needs[i] == GlyphTarget) wanted[after.attr(i / kScreenColumns + 1, i % kScreenColumns + 1)] = true;
+    int dearest = 0;
+    for (std::size_t t = 0; t < states.attrs.size(); ++t) {
+      if (!wanted[states.attrs[t]] || states.attrs[t] == way.startAttr) continue;
+      int least = kFar * 4;
+      for (std::size_t f = 0; f < states.size(); ++f)
+        if (f != t) least = std::min(least, states.change[f][t]);
+      const int mu = std::max(0, least - 1);
+      for (std::size_t f = 0; f < states.size(); ++f)
+        if (f != t) states.change[f][t] -= mu;
+      shares += static_cast<std::size_t>(mu);
+      dearest = std::max(dearest, mu);
+    }
+    // A terminal in a colour not known may hold one of them from the start.
+    if (way.startAttr < 0) shares -= static_cast<std::size_t>(dearest);
+  }
+  return shares + Paths(needs, rules, passes, after, states).cost(way.startCell, way.startAbove, way.savedCells, way.startAttr,
+                                                                  way.finalCell);
 }
 
 // Each scroll takes a byte of its own: a line feed in the last row, or the print that wraps
@@ -1070,7 +1096,7 @@ std::size_t wayBound(const Way& way, const ScreenModel& after, const Rules& rule
   std::size_t rest = std::max(colouredFloor, colours + std::max(scrolling, Paths(needs, rules, passes).cost(way.startCell, way.startAbove,
                                                                                                          way.savedCells, way.startAttr,
                                                                                                          way.finalCell)));
-  if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, passes, after, rules));
+  if (followColours && total + rest < cutOff) rest = std::max(rest, colouredPaths(way, needs, passes, after, rules, true));
   return std::max(total + std::max(rest, others), together);
 }
 
@@ -1171,7 +1197,7 @@ std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, Termi
       for (int i = 0; i < kCells; ++i) staying[i] = needs[i] == Unchanged && !none.have[i].anything;
       const std::size_t fixedParts = none.fixed + glyphPart(needs, staying, after, order[0]);
       for (std::size_t r = 0; r < order.size(); ++r)
-        if (fixedParts < best) floors[r] = colouredPaths(none, needs, passesOf(needs, staying, after, order[r]), after, order[r]);
+        if (fixedParts < best) floors[r] = colouredPaths(none, needs, passesOf(needs, staying, after, order[r]), after, order[r], false);
     }
     allFloors.push_back(floors);
     for (int k = 0; k <= kScreenRows; ++k) {

@@ -101,7 +101,11 @@
 //     cells that stay have, past the few most used, are stood for by one state per background
 //     (the cheapest change into and out of any of it). A glyph target after one of another
 //     colour is an entry too (a colour change comes between). With AVATAR repeats, prints on
-//     the way cost nothing but still only over cells they leave alone.
+//     the way cost nothing but still only over cells they leave alone. Each colour the glyph
+//     targets need, other than the one the terminal starts in, is come to from a place of
+//     another colour at least once, so the chain crosses into it: a share of that (up to the
+//     cheapest change into it) is counted once and taken off every change into it on the way
+//     (a Lagrangian share of the assignment; not after a clear, where it lowered the bound).
 //  Clears and scrolls. A sequence that clears the screen is bounded by the clear (ESC[2J 4
 //  bytes in any background, AVATAR ^L 1 in attribute 3) plus the bound from a blank screen
 //  (cursor and colour unknown). A sequence that scrolls k times (from the last clear, if any)

@@ -85,6 +85,20 @@ TEST(ByteBound, AGlyphSentAgainOnTheWayCostsItsOwnBytes) {
   EXPECT_EQ(byteBound(start, after, TerminalMode::Ansi), 3u);
 }
 
+TEST(ByteBound, AColourTheTargetsNeedIsEnteredOnce) {
+  // Red X and white Y by turns from a white terminal: red must be taken at least once, from
+  // another colour. Sent by colour, 18 bytes: ESC[31m X, a blank sent again, X, ESC[m, BS BS Y,
+  // ESC[C Y. Red's share of entering it (its cheapest change, 5 bytes, less one) is counted once
+  // and taken off every change into red on the way: the bound comes to 11, where without it the
+  // ways found cycles within each colour and came to 9.
+  const ScreenModel before = blankHome();
+  const std::string bytes = "\x1b[31mX X\x1b[m\b\bY\x1b[CY";
+  const ScreenModel after = afterAnsi(before, bytes);
+  ASSERT_EQ(after.rowText(1), "XYXY");
+  ASSERT_EQ(after.attr(1, 3), 0x04);
+  EXPECT_EQ(byteBound(before, after, TerminalMode::Ansi), 11u);
+}
+
 TEST(ByteBound, CheapWaysOfEachKind) {
   struct Case {
     const char* what;
