@@ -416,21 +416,25 @@ std::vector<Writer::Step> Writer::nearestFirst(const std::vector<Step>& base) co
   std::vector<bool> taken(base.size(), false);
   bool certain = model_.cursorCertain();
   int row = model_.cursorRow(), column = model_.cursorColumn(), attr = model_.terminalAttr();
+  // A blank that may have any foreground goes out in the terminal's colour when its background
+  // is the one held.
+  auto keeps = [&](const Spot& s) {
+    return s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr);
+  };
   for (std::size_t k = 0; k < base.size(); ++k) {
     std::size_t best = 0;
     int bestCost = -1;
     for (std::size_t j = 0; j < base.size() && bestCost != 0; ++j) {
       if (taken[j]) continue;
       const Spot& s = base[j].spot;
-      const bool keeps = s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr);
-      const int cost = costs.move(certain, row, column, s.row, s.column) + (keeps ? 0 : costs.attribute(attr, s.cell.attr));
+      const int cost = costs.move(certain, row, column, s.row, s.column) + (keeps(s) ? 0 : costs.attribute(attr, s.cell.attr));
       if (bestCost < 0 || cost < bestCost) best = j, bestCost = cost;
     }
     taken[best] = true;
     const Step& step = base[best];
     order.push_back(step);
     const Spot& s = step.spot;
-    if (!(s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr))) attr = s.cell.attr;
+    if (!keeps(s)) attr = s.cell.attr;
     row = s.row;
     column = step.clearToEnd ? s.column : s.column + 1;
     // A glyph in the last column leaves the cursor's place in doubt.

@@ -69,14 +69,15 @@ class Writer {
   // last. The cells may go out in any order: the writer tries row by row, colour by colour
   // (cells of one colour sent together, with cursor moves between) and cheapest step first,
   // each with and without a clear to the end of the line where a row is to end in blanks of
-  // one colour, and sends the shortest (with the move to endAt's place, when given). A few cells passed over may be sent again instead of moving over them, when that
-  // leaves them looking as they are to look. Plain callers get the characters in the order
+  // one colour, and sends the shortest (counting the move to endAt's place, when given). A few
+  // cells passed over may be sent again instead of moving over them, when that leaves them
+  // looking as they are to look. Plain callers get the characters in the order
   // given, as text. Afterwards the cursor is wherever the last cell left it.
   // When the spots cover the whole screen, a clear followed by the cells that are not blank is
   // tried too, and taken when it costs less.
   void paintSpots(const Spot* spots, int count);
   // Where the cursor goes once the spots are painted: the orders are weighed with that move
-  // included. Until set (and in reading order) they are weighed without it.
+  // included. Until it is set they are weighed without it.
   void endAt(int row, int column) { endRow_ = row, endColumn_ = column; }
   // The same, with the cells sent as they are read, row by row and left to right: a piece of
   // text reaches the caller in one piece, however its colours change.
