@@ -210,6 +210,14 @@ std::size_t glyphPart(const std::array<Need, kCells>& needs, const Staying& stay
   return total;
 }
 
+// The column (0-based) of the last glyph that stays in a row (0-based), -1 for none. No clear to
+// the end of the row can start before it.
+int lastStayingGlyph(int row, const Staying& staying, const ScreenModel& after) {
+  for (int c = kScreenColumns - 1; c >= 0; --c)
+    if (staying[row * kScreenColumns + c] && !blankGlyph(after.ch(row + 1, c + 1))) return c;
+  return -1;
+}
+
 std::size_t blankPart(const std::array<Need, kCells>& needs, const Staying& staying, const ScreenModel& after, const Rules& rules) {
   std::array<std::size_t, kScreenRows + 1> best{};
   std::array<int, kScreenRows + 1> firstTarget{}, lastTarget{};
@@ -226,11 +234,7 @@ std::size_t blankPart(const std::array<Need, kCells>& needs, const Staying& stay
   for (int r = 1; r <= kScreenRows; ++r) {
     // A clear to the end of the row cannot start before a glyph that stays: the blank targets
     // before the last of those are printed, a byte each.
-    int lastGlyph = -1;
-    for (int c = 0; c < kScreenColumns; ++c) {
-      const int i = (r - 1) * kScreenColumns + c;
-      if (blocking[i + 1] > blocking[i]) lastGlyph = c;
-    }
+    const int lastGlyph = lastStayingGlyph(r - 1, staying, after);
     int before = 0, after_ = 0;
     firstTarget[r] = -1;
     for (int c = 0; c < kScreenColumns; ++c) {
@@ -367,7 +371,8 @@ std::size_t colourPart(const std::array<Need, kCells>& needs, const ScreenModel&
 // those cells standing for any attribute in it, which covers the rest. A colour change between
 // two states costs the least between what they stand for, through any attributes on the way.
 struct ColourStates {
-  std::vector<std::uint8_t> attrs;  // the exact ones, states 0 ..
+  std::vector<std::uint8_t> attrs;  // the exact ones, states 0 .. (the glyph targets' first)
+  std::size_t targets = 0;          // how many of them the glyph targets need
   std::vector<int> backgrounds;     // then one state for each of these backgrounds
   std::array<int, 256> index;       // the state of each exact one, -1 for none
   std::vector<std::vector<int>> change;  // [from][to] the shortest colour change
@@ -414,6 +419,7 @@ ColourStates colourStates(const std::array<Need, kCells>& needs, const std::arra
   };
   for (int a = 0; a < 256; ++a)
     if (target[a]) add(a);
+  cs.targets = cs.attrs.size();
   add(startAttr);
   std::vector<int> rest;
   for (int a = 0; a < 256; ++a)
@@ -476,11 +482,7 @@ Passes passesOf(const std::array<Need, kCells>& needs, const Staying& staying, c
   // The blank targets no clear to the end of the row reaches: those before its last glyph that
   // stays.
   for (int r = 0; r < kScreenRows; ++r) {
-    int lastGlyph = -1;
-    for (int c = 0; c < kScreenColumns; ++c) {
-      const int i = r * kScreenColumns + c;
-      if (staying[i] && !blankGlyph(after.cell(r + 1, c + 1).ch)) lastGlyph = c;
-    }
+    const int lastGlyph = lastStayingGlyph(r, staying, after);
     for (int c = 0; c < lastGlyph; ++c) passes.printed[r * kScreenColumns + c] = needs[r * kScreenColumns + c] == BlankTarget;
   }
   if (!rules.repeats) return passes;
@@ -918,9 +920,7 @@ class Paths {
       if (comeTo(p)) {
         eachState(p, [&](int ps) {
           const int k = ps % static_cast<int>(states_);
-          if (p + 1 < kCells) queue[0].push_back({state(p + 1, k), p});
-          // A print in the last column leaves the cursor there (the wrap comes with the next glyph).
-          if (p % kScreenColumns == kScreenColumns - 1) queue[0].push_back({state(p, k), p});
+          eachAfter(p, [&](int a) { queue[0].push_back({state(a, k), p}); });
         });
       }
       // With colours followed, arrivals by a position are bounded apart (reach_).
@@ -1038,12 +1038,9 @@ std::size_t colouredPaths(const Way& way, const std::array<Need, kCells>& needs,
   if (states.size() > ColourStates::kMaxStates) return 0;
   std::size_t shares = 0;
   if (entered) {
-    std::array<bool, 256> wanted{};
-    for (int i = 0; i < kCells; ++i)
-      if (needs[i] == GlyphTarget) wanted[after.attr(i / kScreenColumns + 1, i % kScreenColumns + 1)] = true;
     int dearest = 0;
-    for (std::size_t t = 0; t < states.attrs.size(); ++t) {
-      if (!wanted[states.attrs[t]] || states.attrs[t] == way.startAttr) continue;
+    for (std::size_t t = 0; t < states.targets; ++t) {
+      if (states.attrs[t] == way.startAttr) continue;
       int least = kFar * 4;
       for (std::size_t f = 0; f < states.size(); ++f)
         if (f != t) least = std::min(least, states.change[f][t]);
