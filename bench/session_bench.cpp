@@ -325,7 +325,10 @@ void printTable(const char* name, const Visit& v) {
     all.bound += r.bound;
     all.ncurses += r.ncurses;
     all.tmux += r.tmux;
-    if (r.bytes < r.bound) ++under;
+    if (r.bytes < r.bound) {
+      ++under;
+      std::printf("FAULT: a %s reply of %zu bytes came in under its bound of %zu\n", r.kind.c_str(), r.bytes, r.bound);
+    }
   }
   std::printf("\n%s caller, %zu keys%s\n", name, v.keys, v.failure.empty() ? "" : " (the script stopped early)");
   if (!v.failure.empty()) std::printf("%s\n", v.failure.c_str());

@@ -96,6 +96,46 @@ TEST(Frames, CellsGoOutNearestFirstAndTheWayToThePromptIsWeighedWithThem) {
   EXPECT_EQ(f.door.row(10), std::string(58, ' ') + "." + std::string(10, ' ') + "Y");
 }
 
+TEST(Frames, BlanksBetweenCellsToPaintComeFromAClearOfTheRow) {
+  FramedDoor f;
+  f.door.keys("xy");
+  std::size_t first = 0;
+  f.door.run([&] {
+    od::od_clr_scr();
+    od::od_set_attrib(0x1F);
+    od::od_set_cursor(3, 1);
+    od::od_disp_str(std::string(30, 'Z').c_str());
+    od::od_set_cursor(10, 1);
+    od::od_get_key(true);
+    first = f.door.sent().size();
+    // Two colours and a blank by turns: the blanks, each between cells painted anyway, would
+    // take a move and a print of their own.
+    for (int k = 0; k < 10; ++k) {
+      od::od_set_cursor(3, 3 * k + 1);
+      od::od_set_attrib(0x70);
+      od::od_disp_str("A");
+      od::od_set_attrib(0x4F);
+      od::od_disp_str("B");
+      od::od_set_attrib(0x07);
+      od::od_disp_str(" ");
+    }
+    od::od_set_cursor(10, 1);
+    od::od_get_key(true);
+  });
+  const std::string again = f.door.sent().substr(first);
+  // Painted as they are, the blanks went out between the Z's sent again: 153 bytes.
+  EXPECT_NE(again.find("\x1b[K"), std::string::npos) << again;
+  EXPECT_LE(again.size(), 129u) << again;
+  std::string row;
+  for (int k = 0; k < 10; ++k) row += "AB ";
+  EXPECT_EQ(f.door.row(3), row.substr(0, 29));
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(f.door.attr(3, 3 * k + 1), 0x70);
+    EXPECT_EQ(f.door.attr(3, 3 * k + 2), 0x4F);
+    EXPECT_EQ(f.door.attr(3, 3 * k + 3) & 0xF0, 0x00);
+  }
+}
+
 TEST(Frames, APauseShowsWhatWasDrawnBeforeIt) {
   FramedDoor f;
   std::string duringPause;

@@ -2,6 +2,7 @@
 #include "doorkit/screen/writer.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "doorkit/screen/ansi_interpreter.h"
@@ -282,6 +283,9 @@ constexpr std::size_t kMaxPermutedColours = 4;
 constexpr std::size_t kMostUsedPermuted = 3;
 // The nearest-first order is tried for no more cells than this (it weighs every pair).
 constexpr std::size_t kMaxNearestFirst = 200;
+// Of the orders, no more than this many are tried in full: those whose moves and colour
+// changes weigh least (beyond them, the whole visit came out no shorter).
+constexpr std::size_t kTried = 8;
 
 }  // namespace
 
@@ -293,6 +297,7 @@ class PaintTarget {
     for (const Writer::Spot& s : spots) index_[s.row - 1][s.column - 1] = &s;
   }
   bool isLast(const Writer::Spot& s) const { return index_[s.row - 1][s.column - 1] == &s; }
+  bool given(int row, int column) const { return index_[row - 1][column - 1] != nullptr; }
   // The cell, and whether only its background matters.
   Writer::Spot at(int row, int column) const {
     if (const Writer::Spot* s = index_[row - 1][column - 1]) return *s;
@@ -328,6 +333,75 @@ int blankTail(const PaintTarget& wanted, int row, Writer::Spot& colour) {
   colour.cell.ch = ' ';
   colour.anyForeground = !exact;
   return from;
+}
+
+// What a clear from a column to the end of its row costs about: the move there and the clear.
+constexpr int kRowClearBytes = 6;
+
+// Whether a clear in attr leaves the cell exactly as the model has it now.
+bool clearKeeps(const ScreenModel& m, int row, int column, std::uint8_t attr) {
+  const Cell& now = m.cell(row, column);
+  return !now.unsure && now.ch == ' ' && now.attr == attr;
+}
+
+// The rows where a clear from some column to the end, the cells after it painted anew, likely
+// costs less than painting as they are: each blank still to paint that the clear makes spares
+// its print (and the move to it, when the cell before it is not painted either), each cell
+// after it that looks right already and that the clear changes must be sent again as it was
+// (with a move to it, alike), and the move to the clear and the clear cost a few bytes. The
+// clear may be in the colour of a blank to paint or of a blank the row shows already; it starts
+// on a blank it makes and passes no cell the kit is unsure of that is not to be painted. A trial
+// of the paint says which way is cheaper in fact.
+std::vector<Writer::Spot> rowClears(const ScreenModel& m, const PaintTarget& wanted, const std::vector<Writer::Spot>& todo) {
+  std::vector<Writer::Spot> starts;
+  for (std::size_t i = 0; i < todo.size();) {
+    const int row = todo[i].row;
+    std::vector<std::uint8_t> colours;
+    auto offer = [&](std::uint8_t attr) {
+      if (std::find(colours.begin(), colours.end(), attr) == colours.end()) colours.push_back(attr);
+    };
+    std::array<bool, 256> backgrounds{};
+    for (; i < todo.size() && todo[i].row == row; ++i)
+      if (blankGlyph(todo[i].cell.ch)) offer(todo[i].cell.attr), backgrounds[background(todo[i].cell.attr)] = true;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const Cell& now = m.cell(row, c);
+      if (now.ch == ' ' && !now.unsure && backgrounds[background(now.attr)]) offer(now.attr);
+    }
+    int bestSaving = 0;
+    Writer::Spot best{};
+    for (std::uint8_t attr : colours) {
+      const Cell cleared{' ', attr};
+      // What the clear does to each cell: leaves it as it is, makes a blank that was to be
+      // painted, changes one that looked right (to be sent again), or leaves it to be painted.
+      enum Effect { kKeeps, kMakes, kLoses, kLeaves };
+      std::array<Effect, kScreenColumns + 1> effect{};
+      // No clear starts before a cell the kit is unsure of that is not to be painted, nor before
+      // one that looks right already and would look otherwise until it is sent again.
+      int from = 1;
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        if (m.cell(row, c).unsure && !wanted.given(row, c)) from = c + 1;
+        const Writer::Spot w = wanted.at(row, c);
+        if (showing(m, w)) {
+          effect[c] = clearKeeps(m, row, c, attr) ? kKeeps : kLoses;
+          const Cell& now = m.cell(row, c);
+          if (!blankGlyph(now.ch) || background(now.attr) != background(attr)) from = c + 1;
+        } else {
+          effect[c] = showing(cleared, w) ? kMakes : kLeaves;
+        }
+      }
+      // A cell painted after one that is not takes a move to it as well as its print.
+      constexpr int kMove = 3;
+      int saving = -kRowClearBytes;
+      for (int c = kScreenColumns; c >= from; --c) {
+        const Effect before = c > 1 ? effect[c - 1] : kKeeps;
+        if (effect[c] == kMakes) saving += 1 + (before == kKeeps || before == kLoses ? kMove : 0);
+        if (effect[c] == kLoses) saving -= 1 + (before == kKeeps || before == kMakes ? kMove : 0);
+        if (effect[c] == kMakes && saving > bestSaving) bestSaving = saving, best = Writer::Spot{row, c, cleared, false};
+      }
+    }
+    if (bestSaving > 0) starts.push_back(best);
+  }
+  return starts;
 }
 
 }  // namespace
@@ -406,41 +480,71 @@ void Writer::bridge(int row, int column, const PaintTarget& target) {
   text(glyphs);
 }
 
+// The cursor and the colour the terminal holds as steps go out, and what the next step's move
+// and colour change cost from there.
+class Writer::Walk {
+ public:
+  explicit Walk(const Writer& w)
+      : costs_(StepCosts::of(w.encoder_)),
+        certain_(w.model_.cursorCertain()),
+        row_(w.model_.cursorRow()),
+        column_(w.model_.cursorColumn()),
+        attr_(w.model_.terminalAttr()) {}
+  int cost(const Spot& s) const {
+    return costs_.move(certain_, row_, column_, s.row, s.column) + (keeps(s) ? 0 : costs_.attribute(attr_, s.cell.attr));
+  }
+  int costTo(int row, int column) const { return costs_.move(certain_, row_, column_, row, column); }
+  void take(const Step& step) {
+    const Spot& s = step.spot;
+    if (!keeps(s)) attr_ = s.cell.attr;
+    row_ = s.row;
+    column_ = step.clearToEnd ? s.column : s.column + 1;
+    // A glyph in the last column leaves the cursor's place in doubt.
+    certain_ = column_ <= kScreenColumns;
+  }
+
+ private:
+  // A blank that may have any foreground goes out in the terminal's colour when its background
+  // is the one held.
+  bool keeps(const Spot& s) const {
+    return s.anyForeground && attr_ >= 0 && background(static_cast<std::uint8_t>(attr_)) == background(s.cell.attr);
+  }
+  const StepCosts& costs_;
+  bool certain_;
+  int row_, column_, attr_;
+};
+
 // The steps taken cheapest first: from where the cursor is, in the colour the terminal has,
 // the step whose move and colour change cost the least next (the first in reading order among
 // equals), and so on. Cells of several colours that lie close together go out together.
 std::vector<Writer::Step> Writer::nearestFirst(const std::vector<Step>& base) const {
-  const StepCosts& costs = StepCosts::of(encoder_);
   std::vector<Step> order;
   order.reserve(base.size());
   std::vector<bool> taken(base.size(), false);
-  bool certain = model_.cursorCertain();
-  int row = model_.cursorRow(), column = model_.cursorColumn(), attr = model_.terminalAttr();
-  // A blank that may have any foreground goes out in the terminal's colour when its background
-  // is the one held.
-  auto keeps = [&](const Spot& s) {
-    return s.anyForeground && attr >= 0 && background(static_cast<std::uint8_t>(attr)) == background(s.cell.attr);
-  };
+  Walk walk(*this);
   for (std::size_t k = 0; k < base.size(); ++k) {
     std::size_t best = 0;
     int bestCost = -1;
     for (std::size_t j = 0; j < base.size() && bestCost != 0; ++j) {
       if (taken[j]) continue;
-      const Spot& s = base[j].spot;
-      const int cost = costs.move(certain, row, column, s.row, s.column) + (keeps(s) ? 0 : costs.attribute(attr, s.cell.attr));
+      const int cost = walk.cost(base[j].spot);
       if (bestCost < 0 || cost < bestCost) best = j, bestCost = cost;
     }
     taken[best] = true;
-    const Step& step = base[best];
-    order.push_back(step);
-    const Spot& s = step.spot;
-    if (!keeps(s)) attr = s.cell.attr;
-    row = s.row;
-    column = step.clearToEnd ? s.column : s.column + 1;
-    // A glyph in the last column leaves the cursor's place in doubt.
-    certain = column <= kScreenColumns;
+    order.push_back(base[best]);
+    walk.take(base[best]);
   }
   return order;
+}
+
+int Writer::estimate(const std::vector<Step>& order) const {
+  Walk walk(*this);
+  int total = 0;
+  for (const Step& step : order) {
+    total += walk.cost(step.spot);
+    walk.take(step);
+  }
+  return total + (endRow_ > 0 ? walk.costTo(endRow_, endColumn_) : 0);
 }
 
 std::size_t Writer::endBytes() const {
@@ -466,37 +570,63 @@ std::uint8_t Writer::commonBlank(const Spot* spots, int count) const {
   return static_cast<std::uint8_t>((best << 4) | 0x07);
 }
 
-std::size_t Writer::clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const {
-  ScreenModel trial = model_;
-  Writer dry(trial, mode_);
-  dry.endAt(endRow_, endColumn_);
-  dry.setAttr(clearAttr);
-  dry.clearScreen();
-  dry.paintSpots(spots, count, false);
-  const std::size_t size = dry.out_.size() + dry.endBytes();
-  dry.out_.clear();  // a trial: nothing of it goes out
-  return size;
+void Writer::clearRowsFrom(const std::vector<Spot>& starts) {
+  for (const Spot& s : starts) {
+    moveTo(s.row, s.column);
+    setAttr(s.cell.attr);
+    clearToEndOfLine();
+  }
+}
+
+bool Writer::paintAfterClear(const Spot* spots, int count, const PaintTarget& wanted, const std::vector<Spot>& todo) {
+  const bool whole = count >= kScreenRows * kScreenColumns;
+  const std::vector<Spot> rows = readingOrder_ ? std::vector<Spot>{} : rowClears(model_, wanted, todo);
+  if (!whole && rows.empty()) return false;
+  // The paint on a copy of the screen, after what `first` sends: the bytes and the screen after.
+  struct Trial {
+    ScreenModel screen;
+    std::string bytes;
+    std::size_t size;
+  };
+  auto trial = [&](auto first, const Spot* paint, int cells) {
+    Trial t{model_, {}, 0};
+    Writer dry(t.screen, mode_);
+    dry.endAt(endRow_, endColumn_);
+    dry.readingOrder_ = readingOrder_;
+    first(dry);
+    dry.paintSpots(paint, cells, false);
+    t.bytes.swap(dry.out_);  // a trial: nothing of it goes out from there
+    t.size = t.bytes.size() + dry.endBytes();
+    return t;
+  };
+  const std::uint8_t clearAttr = commonBlank(spots, count);
+  Trial best = trial([](Writer&) {}, spots, count);
+  if (whole)
+    if (Trial t = trial(
+            [&](Writer& w) {
+              w.setAttr(clearAttr);
+              w.clearScreen();
+            },
+            spots, count);
+        t.size < best.size)
+      best = std::move(t);
+  if (!rows.empty()) {
+    // The cells that look right already and that a clear changes are put back as they were.
+    std::vector<Spot> kept(spots, spots + count);
+    for (const Spot& start : rows)
+      for (int c = start.column; c <= kScreenColumns; ++c)
+        if (showing(model_, wanted.at(start.row, c)) && !clearKeeps(model_, start.row, c, start.cell.attr))
+          kept.push_back(Spot{start.row, c, model_.cell(start.row, c), false});
+    if (Trial t = trial([&](Writer& w) { w.clearRowsFrom(rows); }, kept.data(), static_cast<int>(kept.size())); t.size < best.size)
+      best = std::move(t);
+  }
+  // The cheapest goes out as it was tried.
+  model_ = best.screen;
+  out_ += best.bytes;
+  return true;
 }
 
 void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
-  // A whole screen to put back (a saved screen restored) may come cheaper from a clear.
-  if (mayClear && addressable() && count >= kScreenRows * kScreenColumns) {
-    const std::uint8_t clearAttr = commonBlank(spots, count);
-    ScreenModel trial = model_;
-    Writer direct(trial, mode_);
-    direct.endAt(endRow_, endColumn_);
-    direct.paintSpots(spots, count, false);
-    const std::size_t directCost = direct.out_.size() + direct.endBytes();
-    direct.out_.clear();  // a trial: nothing of it goes out
-    if (clearedCost(spots, count, clearAttr) < directCost) {
-      const std::uint8_t pen = model_.currentAttr();
-      setAttr(clearAttr);
-      clearScreen();
-      paintSpots(spots, count, false);
-      model_.setAttr(pen);
-      return;
-    }
-  }
   const std::uint8_t pen = model_.currentAttr();
   std::vector<Spot> given;
   for (int i = 0; i < count; ++i) {
@@ -524,6 +654,10 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
   std::sort(todo.begin(), todo.end(), [](const Spot& a, const Spot& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
   });
+  if (mayClear && paintAfterClear(spots, count, wanted, todo)) {
+    model_.setAttr(pen);
+    return;
+  }
 
   // The work as it stands, and again with each row's blank end as one clear where it has one.
   std::vector<Step> plain, cleared;
@@ -611,9 +745,18 @@ void Writer::paintSpots(const Spot* spots, int count, bool mayClear) {
     for (const std::vector<Step>& base : bases)
       if (base.size() > 1 && base.size() <= kMaxNearestFirst) orders.push_back(nearestFirst(base));
 
-  // Each order is tried on a copy of the screen; the shortest goes out.
+  // The orders the moves and colour changes weigh least are tried on a copy of the screen (as
+  // the rows run always), and the shortest goes out.
+  std::vector<std::size_t> tried(orders.size());
+  for (std::size_t k = 0; k < orders.size(); ++k) tried[k] = k;
+  if (orders.size() > kTried) {
+    std::vector<int> weight(orders.size());
+    for (std::size_t k = 0; k < orders.size(); ++k) weight[k] = estimate(orders[k]);
+    std::stable_sort(tried.begin() + 1, tried.end(), [&](std::size_t a, std::size_t b) { return weight[a] < weight[b]; });
+    tried.resize(kTried);
+  }
   std::size_t best = 0, bestSize = 0;
-  for (std::size_t k = 0; k < orders.size(); ++k) {
+  for (std::size_t k : tried) {
     ScreenModel trial = model_;
     Writer dry(trial, mode_);
     dry.endAt(endRow_, endColumn_);

@@ -100,12 +100,21 @@ class Writer {
     bool clearToEnd = false;
   };
   void emitSteps(const std::vector<Step>& steps, const PaintTarget& target);
+  class Walk;
   std::vector<Step> nearestFirst(const std::vector<Step>& base) const;
+  // An order's moves and colour changes as StepCosts weighs them (the cells passed over and
+  // the runs left out): a first sift of the orders before the exact trials.
+  int estimate(const std::vector<Step>& order) const;
   // The bytes of the move to where the cursor is to end, from where it is now.
   std::size_t endBytes() const;
   void paintSpots(const Spot* spots, int count, bool mayClear);
-  // The bytes paintSpots(spots, count, false) would send after a clear of the screen.
-  std::size_t clearedCost(const Spot* spots, int count, std::uint8_t clearAttr) const;
+  // A clear of the whole screen (when the spots cover it) or of rows from a column to their end
+  // may make the paint cheaper. Each is tried on a copy against the paint as it is; when one
+  // costs less, it goes out with the spots after it, and this says so.
+  bool paintAfterClear(const Spot* spots, int count, const PaintTarget& wanted, const std::vector<Spot>& todo);
+  // Clears from each spot to the end of its row, in the spot's colour (so that the blanks it
+  // makes keep the foreground they are given, even where any would do).
+  void clearRowsFrom(const std::vector<Spot>& starts);
   // The background most of the blanks among the spots ask for, as an attribute to clear in.
   std::uint8_t commonBlank(const Spot* spots, int count) const;
   void bridge(int row, int column, const PaintTarget& target);
