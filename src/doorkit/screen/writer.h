@@ -66,15 +66,19 @@ class Writer {
     bool anyForeground = false;
   };
   // Puts the spots on the screen, skipping those already showing; a cell given twice gets the
-  // last. The cells may go out in any order: the writer tries row by row, colour by colour
+  // last. The cells may go out in any order: the writer weighs row by row, colour by colour
   // (cells of one colour sent together, with cursor moves between) and cheapest step first,
   // each with and without a clear to the end of the line where a row is to end in blanks of
-  // one colour, and sends the shortest (counting the move to endAt's place, when given). A few
-  // cells passed over may be sent again instead of moving over them, when that leaves them
-  // looking as they are to look. Plain callers get the characters in the order
-  // given, as text. Afterwards the cursor is wherever the last cell left it.
+  // one colour; the few orders whose moves and colour changes weigh least are tried in full,
+  // and the shortest goes out (counting the move to endAt's place, when given). A few cells
+  // passed over may be sent again instead of moving over them, when that leaves them looking
+  // as they are to look. Plain callers get the characters in the order given, as text.
+  // Afterwards the cursor is wherever the last cell left it.
   // When the spots cover the whole screen, a clear followed by the cells that are not blank is
-  // tried too, and taken when it costs less.
+  // tried too; and where a row's blanks to paint lie between cells to be painted anyway, a clear
+  // of the row from one of those blanks, the cells after it then painted. Either is taken when
+  // it costs less. A row's clear passes no cell that looks right already and would look
+  // otherwise until it is sent again, so what stays on that row never flickers.
   void paintSpots(const Spot* spots, int count);
   // Where the cursor goes once the spots are painted: the orders are weighed with that move
   // included. Until it is set they are weighed without it.
