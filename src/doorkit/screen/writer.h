@@ -113,8 +113,9 @@ class Writer {
   std::size_t endBytes() const;
   void paintSpots(const Spot* spots, int count, bool mayClear);
   // A clear of the whole screen (when the spots cover it) or of rows from a column to their end
-  // may make the paint cheaper. Each is tried on a copy against the paint as it is; when one
-  // costs less, it goes out with the spots after it, and this says so.
+  // may make the paint cheaper. When there is one to weigh, each is tried on a copy against the
+  // paint as it is, the cheapest goes out as it was tried, and this says that the spots are
+  // painted; otherwise it sends nothing and says no.
   bool paintAfterClear(const Spot* spots, int count, const PaintTarget& wanted, const std::vector<Spot>& todo);
   // Clears from each spot to the end of its row, in the spot's colour (so that the blanks it
   // makes keep the foreground they are given, even where any would do).
