@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "fidonet/bso_outbound.h"
+#include "fidonet/bso_packet.h"
+#include "fidonet/ftn_packet.h"
+#include "fidonet/netmail.h"
 #include "fuzz_check.h"
-#include "league/bso_outbound.h"
-#include "league/bso_packet.h"
-#include "league/ftn_packet.h"
-#include "league/netmail.h"
 #include "support/door_harness.h"
 #include "support/ftn_packet_reader.h"
 
@@ -93,27 +93,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FidoAddress from = league::parseAddress(info.address);
   FidoAddress to = league::parseAddress(node.address);
   if (to.zone == 0) to.zone = from.zone;
-  const char flavour = league::bsoFlavour(info.hold != 0, info.crash != 0);
-  const std::string packetPath = league::bsoPacketPath(doorSettings.bsoOutboundDir, to, from.zone, flavour);
+  const char flavour = fidonet::bsoFlavour(info.hold != 0, info.crash != 0);
+  const std::string packetPath = fidonet::bsoPacketPath(doorSettings.bsoOutboundDir, to, from.zone, flavour);
 
   std::size_t earlier = 0;
   const std::string foreign = "another program's file";
   if (before == 1) {
-    FUZZ_CHECK(league::sendNetmail(&info, &node, "earlier", 7) == league::kLeagueSuccess, "a first message is sent");
+    FUZZ_CHECK(fidonet::sendNetmail(&info, &node, "earlier", 7) == fidonet::kLeagueSuccess, "a first message is sent");
     earlier = 1;
   } else if (before == 2) {
     fs::create_directories(fs::path(packetPath).parent_path());
     std::ofstream(packetPath, std::ios::binary) << foreign;
   }
 
-  const league::LeagueResult result = league::sendNetmail(&info, &node, text.data(), text.size());
+  const fidonet::LeagueResult result = fidonet::sendNetmail(&info, &node, text.data(), text.size());
   FUZZ_CHECK(!anyBusyFlag(top), "no busy flag or temporary file is left");
-  FUZZ_CHECK(result == league::kLeagueSuccess, "the send succeeds");
+  FUZZ_CHECK(result == fidonet::kLeagueSuccess, "the send succeeds");
 
   std::string packetFile = packetPath;
   if (before == 2) {
     FUZZ_CHECK(readAll(packetPath) == foreign, "a file not ours is never written into");
-    const std::string flow = readAll(league::flowFilePath(doorSettings.bsoOutboundDir, to, from.zone, flavour));
+    const std::string flow = readAll(fidonet::flowFilePath(doorSettings.bsoOutboundDir, to, from.zone, flavour));
     FUZZ_CHECK(flow.size() > 2 && flow[0] == '^' && flow.back() == '\n', "the new packet is listed: " + flow);
     packetFile = flow.substr(1, flow.size() - 2);
   }
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "the strings are the given ones within their fields");
   FUZZ_CHECK(m.destNet == to.net && m.destNode == to.node && m.origNet == from.net && m.origNode == from.node,
              "the message's addresses");
-  FUZZ_CHECK(m.lines == linesOf(league::packetText(text)), "the text is the typed one, cleaned");
+  FUZZ_CHECK(m.lines == linesOf(fidonet::packetText(text)), "the text is the typed one, cleaned");
   for (const std::string& line : m.lines) FUZZ_CHECK(line.find('\001') == std::string::npos, "no kludge in the text");
 
   std::vector<std::string> expected;

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "fidonet/netmail_message.h"
 #include "fuzz_check.h"
 #include "league/inbound.h"
-#include "league/netmail_message.h"
-#include "league/reset_marker.h"
 #include "league/league_door.h"
+#include "league/reset_marker.h"
 #include "league/routing_record.h"
 #include "messages/message_record.h"
 #include "platform/archive.h"
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const fs::directory_entry& e : fs::directory_iterator(door.path("netmail"))) {
     const std::string bytes = door.readFile("netmail/" + e.path().filename().string());
     FUZZ_CHECK(bytes.size() >= kNetmailHeaderSize, "a netmail holds its header");
-    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    const NetmailHeader header = fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
     FUZZ_CHECK(header.destNode != origin || origin == league::ownNumber, "a packet never goes back to its sender");
     ++sent;
   }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/fido_address.h"
+#include "fidonet/netmail_message.h"
 #include "fuzz_check.h"
-#include "league/netmail_message.h"
 #include "league/routing_record.h"
 
 namespace {
@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::memcmp(out, data, kRoutingRecordSize) == 0, "a routing record gives back every byte");
   }
   if (size >= kNetmailHeaderSize) {
-    const NetmailHeader header = league::decodeNetmailHeader(data);
+    const NetmailHeader header = fidonet::decodeNetmailHeader(data);
     FUZZ_CHECK(header.fromName.size() <= 35 && header.toName.size() <= 35 && header.subject.size() <= 71 &&
                    header.dateTime.size() <= 19,
                "netmail texts keep their fields");
     std::uint8_t out[kNetmailHeaderSize];
-    league::encodeNetmailHeader(header, out);
-    FUZZ_CHECK(sameHeader(league::decodeNetmailHeader(out), header), "a netmail header reads back the same");
+    fidonet::encodeNetmailHeader(header, out);
+    FUZZ_CHECK(sameHeader(fidonet::decodeNetmailHeader(out), header), "a netmail header reads back the same");
   }
   const std::string_view text = fuzz::bytesOf(data, std::min<std::size_t>(size, 64));
   const FidoAddress a = league::parseAddress(text);

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "common/fido_address.h"
+#include "fidonet/netmail.h"
+#include "fidonet/netmail_message.h"
 #include "fuzz_check.h"
-#include "league/netmail.h"
-#include "league/netmail_message.h"
 #include "support/door_harness.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : before)
     if (endsMsgNoCase(name) && numberLess(highest, leadingNumber(name))) highest = leadingNumber(name);
 
-  const long first = league::nextMessageNumber(dir);
+  const long first = fidonet::nextMessageNumber(dir);
   FUZZ_CHECK(first >= 2, "the first number is at least 2");
   if (highest.size() < 18) {
     const long expected = std::max(2L, (highest.empty() ? 0L : std::stol(highest)) + 1);
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(filesIn(dir) == before, "numbering changed the directory");
 
-  const league::LeagueResult result = league::sendNetmail(&info, &node, text.data(), text.size());
+  const fidonet::LeagueResult result = fidonet::sendNetmail(&info, &node, text.data(), text.size());
   const std::map<std::string, std::string> after = filesIn(dir);
   std::string added;
   for (const auto& [name, bytes] : after) {
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   FUZZ_CHECK(after.size() == before.size() + (added.empty() ? 0 : 1), "no file goes");
-  if (result != league::kLeagueSuccess) {
+  if (result != fidonet::kLeagueSuccess) {
     FUZZ_CHECK(added.empty(), "a failed send leaves no file");
     return 0;
   }
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string& bytes = after.at(added);
   FUZZ_CHECK(bytes.size() > kNetmailHeaderSize, "a header and a body");
-  const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  const NetmailHeader header = fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
   const FidoAddress to = league::parseAddress(node.address), from = league::parseAddress(info.address);
   // A text is kept up to its first NUL, within its field.
   auto kept = [](const std::string& s, std::size_t width) { return cut(s.substr(0, s.find('\0')), width); };
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  ((header.attribute & netmail_attr::kFileAttached) != 0) == (info.fileAttach != 0),
              "the attributes are the league's options");
   FUZZ_CHECK(bytes.compare(kNetmailHeaderSize, std::string::npos,
-                           league::buildNetmailBody(to, from, text, info.killFileSent != 0)) == 0,
+                           fidonet::buildNetmailBody(to, from, text, info.killFileSent != 0)) == 0,
              "the body is the one built");
   FUZZ_CHECK(bytes.back() == '\0', "the body ends with its NUL");
   return 0;

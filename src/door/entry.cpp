@@ -13,11 +13,12 @@
 #include "door/run_mode.h"
 #include "door/startup.h"
 #include "doorkit/od.h"
-#include "league/broadcast.h"
-#include "league/day_advance.h"
-#include "league/league_reset.h"
-#include "league/maintenance_hooks.h"
-#include "league/routing_report.h"
+#include "league/inbound.h"
+#include "league/outbound.h"
+#include "maintenance/broadcast.h"
+#include "maintenance/day_advance.h"
+#include "maintenance/league_reset.h"
+#include "maintenance/routing_report.h"
 #include "menus/main_menu.h"
 #include "messages/message_reader.h"
 #include "platform/paths.h"
@@ -38,7 +39,7 @@ void makeExchangeDirectories() {
 }
 
 void dailyMaintenanceWhenDue() {
-  if (common::isNewDay()) league::advanceDayWhenDue();
+  if (common::isNewDay()) maintenance::advanceDayWhenDue();
 }
 
 [[noreturn]] void runBatchMode(RunMode mode) {
@@ -58,7 +59,7 @@ void dailyMaintenanceWhenDue() {
   switch (mode) {
     case RunMode::Route:
       dailyMaintenanceWhenDue();
-      league::writeRoutingBulletins();
+      maintenance::writeRoutingBulletins();
       od::od_log_write("Creating routing report");
       break;
     case RunMode::Bulletins:
@@ -77,15 +78,15 @@ void dailyMaintenanceWhenDue() {
       league::makeOutbound(0);
       break;
     case RunMode::SendAll:
-      league::sendSysopMessage();
+      maintenance::sendSysopMessage();
       break;
     case RunMode::Maintain:
       od::od_log_write("Running Maintenance");
-      league::advanceDay();
+      maintenance::advanceDay();
       break;
     case RunMode::Reset:
       dailyMaintenanceWhenDue();
-      league::resetLeague();
+      maintenance::resetLeague();
       break;
     case RunMode::Delete:
       scores::deletePlayers();
@@ -119,7 +120,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
 
   if (common::isNewDay()) {
     od::_od_printf("Please wait, doing daily maintenance...\n\r");
-    league::advanceDayWhenDue();
+    maintenance::advanceDayWhenDue();
   }
 
   players::login();

@@ -14,9 +14,9 @@
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
+#include "fidonet/message_numbering.h"
 #include "league/exchange_files.h"
 #include "league/inbound_messages.h"
-#include "league/message_numbering.h"
 #include "league/outbound.h"
 #include "league/packet_trust.h"
 #include "league/player_index.h"
@@ -394,7 +394,7 @@ void mergeInbound() {
 void processInbound() {
   // Forwarding writes a netmail per copy, thousands at a hub: the directory is read once; and
   // the players are indexed by name once, not for each packet.
-  const MessageNumbering numbering;
+  const fidonet::MessageNumbering numbering;
   const PlayerIndexKeeper playerIndex;
   for (const char* dir : {"IN", "OUT", "OUTBOUND"}) {
     const std::string path = platform::doorPath(dir);

@@ -15,17 +15,17 @@
 #include "common/settings.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
-#include "league/bso_outbound.h"
+#include "fidonet/bso_outbound.h"
+#include "fidonet/message_numbering.h"
+#include "fidonet/netmail.h"
 #include "league/exchange_files.h"
-#include "league/message_numbering.h"
-#include "league/netmail.h"
 #include "league/packet_trust.h"
+#include "messages/message_files.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
 #include "platform/dir_search.h"
 #include "platform/file_copy.h"
-#include "messages/message_files.h"
 #include "platform/file_moves.h"
 #include "platform/paths.h"
 #include "players/player_file.h"
@@ -33,7 +33,7 @@
 
 namespace league {
 
-LeagueResult lastLeagueResult = kLeagueSuccess;
+fidonet::LeagueResult lastLeagueResult = fidonet::kLeagueSuccess;
 
 namespace {
 
@@ -104,7 +104,7 @@ std::string attachedPath(const std::string& path) {
 }
 
 // A copy of the working archive under the destination's packet name, attached to a netmail.
-LeagueResult sendCopy(const LeagueNode& node) {
+fidonet::LeagueResult sendCopy(const LeagueNode& node) {
   platform::Clock& clock = platform::clock();
   int seconds = clock.localTime().tm_sec;
   int hundredths = static_cast<int>((clock.nowMilliseconds() % 1000 + 1000) % 1000 / 10);
@@ -114,7 +114,7 @@ LeagueResult sendCopy(const LeagueNode& node) {
     const int copied = copyForRouting(workingArchive(), copy, true);
     if (copied == 0) break;
     if (copied < 0) {
-      lastLeagueResult = kFileOpenError;
+      lastLeagueResult = fidonet::kFileOpenError;
       return lastLeagueResult;
     }
     if (++hundredths == 100) {
@@ -129,11 +129,11 @@ LeagueResult sendCopy(const LeagueNode& node) {
                              std::to_string(kNameAttempts) + " packet names in OUTBOUND\\ are all taken";
     od::_od_printf("`bright red`%s\n\r", line.c_str());
     od::od_log_write(line.c_str());
-    lastLeagueResult = kFileOpenError;
+    lastLeagueResult = fidonet::kFileOpenError;
     return lastLeagueResult;
   }
   if (!doorSettings.bsoOutboundDir.empty()) {
-    lastLeagueResult = queueInBso(doorSettings.bsoOutboundDir, node.address, fullPath(copy));
+    lastLeagueResult = fidonet::queueInBso(doorSettings.bsoOutboundDir, node.address, fullPath(copy));
     return lastLeagueResult;
   }
   leagueInfo.subject = attachedPath(copy);
@@ -141,12 +141,12 @@ LeagueResult sendCopy(const LeagueNode& node) {
     // A cut path would hand the mailer another file: no netmail, the copy stays in OUTBOUND\.
     const std::string line = "Packet not sent: its path does not fit a netmail subject: " + leagueInfo.subject;
     od::od_log_write(line.c_str());
-    lastLeagueResult = kAttachPathTooLong;
+    lastLeagueResult = fidonet::kAttachPathTooLong;
     return lastLeagueResult;
   }
   leagueInfo.fileAttach = 1;
   leagueInfo.killFileSent = 1;
-  lastLeagueResult = sendNetmail(&leagueInfo, &node, "", 0);
+  lastLeagueResult = fidonet::sendNetmail(&leagueInfo, &node, "", 0);
   return lastLeagueResult;
 }
 
@@ -378,16 +378,16 @@ void sendPackets(int forwarding, int excluded, const std::string& receivedArchiv
         return;
       }
       showSending(*node);
-      const LeagueResult result = sendCopy(*node);
-      if (result != kLeagueSuccess) showLeagueResult(result);
+      const fidonet::LeagueResult result = sendCopy(*node);
+      if (result != fidonet::kLeagueSuccess) fidonet::showLeagueResult(result);
     }
   }
-  showLeagueResult(lastLeagueResult);
+  fidonet::showLeagueResult(lastLeagueResult);
   platform::removeFile(working);
 }
 
 void makeOutbound(int mode) {
-  const MessageNumbering numbering;  // the netmail directory read once for every copy
+  const fidonet::MessageNumbering numbering;  // the netmail directory read once for every copy
   makeDirectoryIfMissing("OUT");
   makeDirectoryIfMissing("OUTBOUND");
   od::_od_printf("`Bright cyan`Making Outbound Inter-BBS Packages\n\r\n\r");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/league_config.h"
-#include "league/league_result.h"
+#include "fidonet/league_result.h"
 #include "league/routing_record.h"
 
 namespace league {
@@ -20,7 +20,7 @@ constexpr int kMessagesOnly = 0;  // the OUTBOUND mode and the league reset
 constexpr int kWithPlayers = 1;   // the daily maintenance
 
 // The result of the last netmail written in this run; success while none was.
-extern LeagueResult lastLeagueResult;
+extern fidonet::LeagueResult lastLeagueResult;
 
 void makeOutbound(int mode);
 // This BBS's own players (home BBS ownNumber, or 0, which becomes ownNumber in PLAYER.DAT too)

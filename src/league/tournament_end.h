@@ -1,6 +1,10 @@
 // The end of a tournament: when the day counter has passed the tournament length (or a reset is
 // forced), the last tournament's bulletins are written and the tournament starts again at day 0
 // with no players and no messages.
+//
+// It belongs to the tournament's life, but it sits with the league's exchange: a forced reset from
+// the coordinator is carried out by the inbound run that took the marker in, and the maintenance
+// room above calls it like any other step.
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "e2e/door_dir.h"
-#include "league/netmail_message.h"
+#include "fidonet/netmail_message.h"
 #include "players/player_record.h"
 
 struct LeagueDayFigures {
@@ -186,7 +186,7 @@ class LeagueDay {
       const std::string bytes = source.read("netmail/" + entry.path().filename().string());
       fs::remove(entry.path());
       if (bytes.size() < kNetmailHeaderSize) continue;
-      const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+      const NetmailHeader header = fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
       const int to = header.destNode - 1000;
       const std::string packet = header.subject;
       std::error_code error;

@@ -12,7 +12,7 @@
 #include "e2e/door_process.h"
 #include "e2e/league_dirs.h"
 #include "e2e/league_files.h"
-#include "league/netmail_message.h"
+#include "fidonet/netmail_message.h"
 #include "league/routing_record.h"
 #include "messages/message_record.h"
 #include "players/player_record.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "e2e/door_dir.h"
-#include "league/netmail_message.h"
+#include "fidonet/netmail_message.h"
 #include "messages/message_record.h"
 #include "players/player_record.h"
 
@@ -81,7 +81,7 @@ inline int deliverAttachments(const DoorDir& from, const DoorDir& to,
   for (const auto& entry : fs::directory_iterator(from.path + "netmail")) {
     std::string bytes = from.read("netmail/" + entry.path().filename().string());
     if (bytes.size() < kNetmailHeaderSize) continue;
-    const NetmailHeader header = league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    const NetmailHeader header = fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
     EXPECT_TRUE(header.attribute & netmail_attr::kFileAttached);
     const std::string packet = localPath(header.subject);
     EXPECT_EQ(std::system(("unzip -tq " + packet + " >/dev/null").c_str()), 0) << header.subject;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e/door_process.h"
-#include "league/netmail_message.h"
+#include "fidonet/netmail_message.h"
 
 // SENDALL in doorDir: no attachment, the subject, the text in the editor, saved.
 inline void typeSysopBroadcast(const std::string& doorDir, const std::string& subject, const std::string& text) {
@@ -47,7 +47,7 @@ inline std::vector<StoredNetmail> storedNetmails(const std::string& dir) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < kNetmailHeaderSize) continue;
-    found.push_back({league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data())),
+    found.push_back({fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data())),
                      bytes.substr(kNetmailHeaderSize)});
   }
   return found;

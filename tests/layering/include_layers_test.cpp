@@ -6,12 +6,17 @@
 //   doorkit                       the kit's od_* face
 //   common                        what every subsystem shares: identity, settings, shared opens,
 //                                 the date file, the league's configuration and addresses
+//   fidonet                       the FidoNet transport: netmail, packets, the BSO outbound; it
+//                                 knows nothing of the game
 //   screens                       art, prompts and the text helpers every screen uses
 //   players                       the player file, login and the caller's record
 //   game                          the card game and the tournament's daily play
 //   scores                        standings, listings, bulletins, deletion
 //   messages                      player messages: files, reader, editors
-//   league                        packets, netmail, the day advance and the tournament end
+//   league                        the league's exchange and its trust: packets made and taken in,
+//                                 signatures, the merge, and the tournament end a reset brings
+//   maintenance                   the daily maintenance, the league reset, the routing report and
+//                                 the sysop's broadcast
 //   menus                         the dispatchers that reach into several subsystems
 //   door                          the program's entry, run modes and start-up
 //
@@ -40,12 +45,14 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"doorkit/screen"},
     {"doorkit"},
     {"common"},
+    {"fidonet"},
     {"screens"},
     {"players"},
     {"game"},
     {"scores"},
     {"messages"},
     {"league"},
+    {"maintenance"},
     {"menus"},
     {"door"},
 };

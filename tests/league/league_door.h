@@ -44,7 +44,7 @@ class LeagueDoor {
     doorSettings.inboundDir = door.path("inbound/");
     doorSettings.tournamentLength = 30;
     league::leagueInfo = LeagueInfo{};
-    league::lastLeagueResult = league::kLeagueSuccess;
+    league::lastLeagueResult = fidonet::kLeagueSuccess;
     door.writeFile("INTERBBS.CFG", std::string(leagueFile) + (wagonWheel ? "Use_Wagon_Wheel TRUE\r\n" : ""));
     league::readLeagueConfig();
     players::currentDay = 0;
@@ -54,7 +54,7 @@ class LeagueDoor {
     league::leagueInfo = LeagueInfo{};
     league::ownNumber = 0;
     league::useWagonWheel = false;
-    league::lastLeagueResult = league::kLeagueSuccess;
+    league::lastLeagueResult = fidonet::kLeagueSuccess;
   }
 
   static PlayerRecord player(const std::string& handle, const std::string& userName, int homeBbs, int lastDay,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fidonet/netmail_message.h"
 #include "league/league_door.h"
-#include "league/netmail_message.h"
 #include "league/outbound.h"
 #include "league/routing_record.h"
 #include "platform/archive.h"
@@ -66,7 +66,7 @@ class Outbound : public testing::Test {
   NetmailHeader netmail(const std::string& name) const {
     const std::string bytes = league.door.readFile("netmail/" + name);
     if (bytes.size() < kNetmailHeaderSize) return {};
-    return league::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    return fidonet::decodeNetmailHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
   }
 
   LeagueDoor league;
@@ -202,7 +202,7 @@ TEST_F(Outbound, AMissingNetmailDirectoryIsShownAndTheCopiesStay) {
   league.door.run([] { league::makeOutbound(league::kMessagesOnly); });
   EXPECT_NE(league.shown().find("IBBS ERROR: Missing NetMail Directory"), std::string::npos);
   EXPECT_EQ(league.files("OUTBOUND").size(), 2u);  // one per partner, left for a later try
-  EXPECT_EQ(league::lastLeagueResult, league::kMissingNetmailDir);
+  EXPECT_EQ(league::lastLeagueResult, fidonet::kMissingNetmailDir);
 }
 
 TEST_F(Outbound, CopiesNeverOverwriteOneAnotherRunJustMade) {

@@ -113,7 +113,7 @@ TEST(PacketFaultsLongPath, APathTheSubjectCannotHoldIsRefusedWithItsResult) {
     league::makeOutbound(league::kMessagesOnly);
     platform::setDoorDir(league.door.dir());
   });
-  EXPECT_EQ(league::lastLeagueResult, league::kAttachPathTooLong);
+  EXPECT_EQ(league::lastLeagueResult, fidonet::kAttachPathTooLong);
   EXPECT_NE(league.shown().find("Packet path longer than the 71 characters a netmail subject holds"), std::string::npos);
   EXPECT_TRUE(league.files("netmail").empty());
 }

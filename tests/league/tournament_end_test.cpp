@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "common/identity.h"
-#include "league/day_advance.h"
 #include "league/tournament_end.h"
+#include "maintenance/day_advance.h"
 #include "platform/paths.h"
 #include "players/current_player.h"
 #include "scores/listings.h"
@@ -192,10 +192,10 @@ TEST_F(TournamentEnd, TheDayAdvanceEndsTheTournamentWhenTheDayPassesTheLength) {
   writePlayers(door, {{"Annie", 0, 1}});
   doorSettings.tournamentLength = 2;
   door.writeFile("CURRENT.DAY", std::string("\x01\x00", 2));
-  door.run([] { league::advanceDay(); });
+  door.run([] { maintenance::advanceDay(); });
   EXPECT_TRUE(platform::fileExists(door.path("PLAYER.DAT")));
   EXPECT_EQ(door.readFile("CURRENT.DAY"), std::string("\x02\x00", 2));
-  door.run([] { league::advanceDay(); });
+  door.run([] { maintenance::advanceDay(); });
   EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
   EXPECT_EQ(door.readFile("CURRENT.DAY"), kDayZero);
   EXPECT_NE(door.readFile("LST15PLY.ASC").find("Annie"), std::string::npos);
