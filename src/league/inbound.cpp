@@ -21,6 +21,7 @@
 #include "league/packet_trust.h"
 #include "league/player_index.h"
 #include "league/reset_marker.h"
+#include "league/tournament_number.h"
 #include "league/tournament_end.h"
 #include "messages/message_record.h"
 #include "platform/archive.h"
@@ -131,16 +132,20 @@ std::string makersPlayers(const std::string& bytes, const PacketVerdict& verdict
 std::string makersMessages(const std::string& bytes, const PacketVerdict& verdict, const std::string& name) {
   if (!verdict.signedLeague) return bytes;
   std::string kept;
-  std::size_t dropped = 0;
+  std::size_t otherBbs = 0, damaged = 0;
   messages::OutboundMessageView view;
   for (std::size_t at = 0; messages::scanOutboundMessage(bytes, at, view); at = view.message.next) {
-    if (view.message.header.senderHomeBbs == verdict.maker && !view.message.damaged)
-      kept.append(bytes, at, std::min(view.message.next, bytes.size()) - at);
-    else ++dropped;
+    if (view.message.damaged) ++damaged;
+    else if (view.message.header.senderHomeBbs != verdict.maker) ++otherBbs;
+    else kept.append(bytes, at, std::min(view.message.next, bytes.size()) - at);
   }
-  if (dropped > 0) {
-    const std::string line = "Packet " + name + " made by BBS " + std::to_string(verdict.maker) + ": " +
-                             std::to_string(dropped) + " messages from players of other BBSs dropped";
+  const std::string packet = "Packet " + name + " made by BBS " + std::to_string(verdict.maker) + ": ";
+  if (otherBbs > 0) {
+    const std::string line = packet + std::to_string(otherBbs) + " messages from players of other BBSs dropped";
+    od::od_log_write(line.c_str());
+  }
+  if (damaged > 0) {
+    const std::string line = packet + std::to_string(damaged) + " damaged messages dropped";
     od::od_log_write(line.c_str());
   }
   return kept;
@@ -217,6 +222,36 @@ void refusePacket(const std::string& archive, const std::string& name, const Pac
   platform::removeFile(archive);
 }
 
+// IN\ZAB_KS_N.DAT: read, deleted, and a reset when it holds the marker; true when it reset.
+bool forcedResetWhenMarked() {
+  const std::string path = exchangeFile("IN", "_N.DAT");
+  if (!platform::fileExists(path)) return false;
+  std::string bytes;
+  const bool read = platform::readRegularFile(path, bytes);
+  platform::removeFile(path);
+  if (!read || !holdsResetMarker(bytes)) {
+    od::od_log_write("Reset marker of unknown content ignored");
+    return false;
+  }
+  od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
+  od::od_log_write("Game Reset from remote system");
+  league::forceTournamentEnd();
+  return true;
+}
+
+// The coordinator signed this packet in a later tournament: the reset that ended this BBS's
+// tournament never came (lost, or still on its way), so it is carried out now, before the
+// packet's own files are taken into the new tournament.
+void catchUpWithTournament(const PacketVerdict& verdict) {
+  od::_od_printf("`bright cyan`     - The League Coordinator has started tournament %lu\n\r",
+                 static_cast<unsigned long>(verdict.tournament));
+  const std::string line = "Game Reset: the coordinator's packets are of tournament " + std::to_string(verdict.tournament) +
+                           ", this BBS was in tournament " + std::to_string(currentTournament());
+  od::od_log_write(line.c_str());
+  league::forceTournamentEnd();
+  storeTournament(verdict.tournament);
+}
+
 // One packet: its origin, its maker, its files, the merge, the forwarding.
 void processPacket(const std::string& inbound, const std::string& name) {
   const std::string archive = inbound + name;
@@ -244,15 +279,25 @@ void processPacket(const std::string& inbound, const std::string& name) {
     refusePacket(archive, name, verdict, from);
     return;
   }
+  if (verdict.laterTournament) catchUpWithTournament(verdict);
   od::_od_printf("`bright cyan`     - Unzipping data\n\r");
   unpackExchangeFiles(packet, verdict, name);
   if (verdict.maker == 1 && ownNumber != 1) takeCoordinatorFiles(packet);
 
-  mergeInbound();
+  mergeInbound(verdict.maker);
 
-  if (!origin.empty()) sendPackets(1, from, archive);
+  // A verified packet goes on to every partner it would reach with an intact FROMBBS.DAT: that
+  // file, which nothing signs, only names the hop not to send it back to, and a copy that comes
+  // back anyway is refused there as one taken before. Without proof of the maker, a packet with
+  // no FROMBBS.DAT stays here.
+  if (verdict.signedLeague) sendPackets(1, origin.empty() ? 0 : from, archive, verdict.maker);
+  else if (!origin.empty()) sendPackets(1, from, archive);
   else od::_od_printf("`bright cyan`     - Will not route information without FROMBBS.DAT file.\n\r");
   platform::removeFile(archive);
+
+  // The coordinator's reset of this tournament: carried out at once, so that the packets after it
+  // in this run are taken into the next tournament, not merged and then reset away.
+  if (verdict.signedLeague && verdict.maker == 1 && forcedResetWhenMarked()) storeTournament(verdict.tournament + 1);
 }
 
 // IN\ holds what one run unpacks. What an earlier run left there goes, but for the two files
@@ -272,22 +317,6 @@ void clearLeftovers() {
     const std::string line = "Removed " + std::to_string(removed) + " files left in IN\\ by earlier runs";
     od::od_log_write(line.c_str());
   }
-}
-
-// IN\ZAB_KS_N.DAT after all packets: read, deleted, and a reset when it holds the marker.
-void forcedResetWhenMarked() {
-  const std::string path = exchangeFile("IN", "_N.DAT");
-  if (!platform::fileExists(path)) return;
-  std::string bytes;
-  const bool read = platform::readRegularFile(path, bytes);
-  platform::removeFile(path);
-  if (!read || !holdsResetMarker(bytes)) {
-    od::od_log_write("Reset marker of unknown content ignored");
-    return;
-  }
-  od::_od_printf("`bright cyan`     - Forced reset message found\n\r");
-  od::od_log_write("Game Reset from remote system");
-  league::forceTournamentEnd();
 }
 
 // The packets of this game and league in the inbound directory, in name order. A mailer that
@@ -346,7 +375,7 @@ void storeRoutingInfo(const RoutingRecord& record) {
   }
 }
 
-void readRoutingRecord() {
+void readRoutingRecord(int maker) {
   const std::string path = exchangeFile("IN", "_R.DAT");
   if (!platform::fileExists(path)) return;
   const int fd = common::nopen(path, O_RDWR | O_CREAT);
@@ -369,6 +398,16 @@ void readRoutingRecord() {
     return;
   }
   RoutingRecord record = decodeRoutingRecord(bytes);
+  if (maker != 0 && record.origin != maker) {
+    // A packet tells how long it took from its own maker, never another BBS's time.
+    od::_od_printf("`bright red`     - Routing record naming %s refused: the packet was made by %s\n\r",
+                   screens::displayable(leagueBbsName(record.origin)).c_str(),
+                   screens::displayable(leagueBbsName(maker)).c_str());
+    const std::string line = "Routing record refused: it names BBS " + std::to_string(record.origin) +
+                             ", the packet was made by BBS " + std::to_string(maker);
+    od::od_log_write(line.c_str());
+    return;
+  }
   const std::int64_t arrived = platform::clock().nowSeconds();
   record.arrived = static_cast<std::int32_t>(arrived);
   record.routingSeconds = static_cast<std::int32_t>(arrived - record.created);
@@ -385,8 +424,8 @@ void readRoutingRecord() {
   storeRoutingInfo(record);
 }
 
-void mergeInbound() {
-  readRoutingRecord();
+void mergeInbound(int maker) {
+  readRoutingRecord(maker);
   mergeInboundPlayers();
   deliverInboundMessages();
 }

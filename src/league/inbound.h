@@ -1,6 +1,7 @@
 // Inbound processing: the packets the mailer delivered into the inbound directory, unpacked,
 // merged into this BBS's files, their routing time recorded, forwarded to the other partners,
-// and a forced league reset carried out once after all of them.
+// and a forced league reset carried out once after all of them (in a signed league, at once
+// after the coordinator's packet that brought it).
 //
 // Packets come from other machines and are not trusted: a file that is no zip archive (empty,
 // cut short, anything else) is skipped with a log line and left for the mailer; entries with
@@ -17,10 +18,13 @@ namespace league {
 
 // Every KS*.<league ID> in the inbound directory, in name order.
 void processInbound();
-// Merges the unpacked files of one packet from IN\: routing record, players, messages.
-void mergeInbound();
-// IN\ZAB_KS_R.DAT: shows the routing time and stores the record in ROUTEINF.DAT.
-void readRoutingRecord();
+// Merges the unpacked files of one packet from IN\ that maker made (0: not known): routing
+// record, players, messages.
+void mergeInbound(int maker = 0);
+// IN\ZAB_KS_R.DAT: shows the routing time and stores the record in ROUTEINF.DAT, at the row of
+// the origin it names; a record that names another origin than the packet's maker (when known)
+// is refused.
+void readRoutingRecord(int maker = 0);
 // Writes record at its origin's place in ROUTEINF.DAT (created with 257 empty records of '0');
 // an origin outside 0 to 256 writes nothing.
 void storeRoutingInfo(const RoutingRecord& record);

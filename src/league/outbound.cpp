@@ -212,7 +212,7 @@ std::string packetArchiveName(int number, int seconds, int hundredths) {
   return name;
 }
 
-std::vector<const LeagueNode*> packetDestinations(bool forwarding, int excluded) {
+std::vector<const LeagueNode*> packetDestinations(bool forwarding, int excluded, int alsoExcluded) {
   std::vector<const LeagueNode*> destinations;
   const std::vector<LeagueNode>& nodes = leagueInfo.nodes;
   if (isWagonWheelMember()) {
@@ -221,7 +221,7 @@ std::vector<const LeagueNode*> packetDestinations(bool forwarding, int excluded)
   }
   const bool hub = useWagonWheel && !nodes.empty();
   for (const LeagueNode& node : nodes) {
-    if (node.number == excluded) continue;
+    if (node.number == excluded || (alsoExcluded != 0 && node.number == alsoExcluded)) continue;
     if (node.linked || (hub && node.number != ownNumber)) destinations.push_back(&node);
   }
   return destinations;
@@ -327,11 +327,11 @@ bool packOutFolder(const std::string& archive) {
 
 int copyFileForRouting(const std::string& from, const std::string& to) { return copyForRouting(from, to, false); }
 
-void sendPackets(int forwarding, int excluded, const std::string& receivedArchive) {
+void sendPackets(int forwarding, int excluded, const std::string& receivedArchive, int maker) {
   leagueInfo.leagueName = packetLeagueName();
   leagueInfo.fromName = leagueInfo.leagueName;
   leagueInfo.toName = leagueInfo.leagueName;
-  const std::vector<const LeagueNode*> destinations = packetDestinations(forwarding != 0, excluded);
+  const std::vector<const LeagueNode*> destinations = packetDestinations(forwarding != 0, excluded, maker);
   if (!forwarding && destinations.empty()) {
     // Packed, the files would be deleted with the working archive: they wait in OUT\ instead.
     od::_od_printf("`bright red`     - No linked partner to send to: the files stay in OUT\\\n\r");

@@ -30,8 +30,9 @@ void exportPlayers();
 void writeRoutingRecord();
 // Packs (own packet: forwarding 0) or re-labels (forwarding 1: receivedArchive, the packet
 // being taken in) and sends a copy to each destination. excluded: ownNumber for an own packet,
-// the number of the BBS the packet came from when forwarding.
-void sendPackets(int forwarding, int excluded, const std::string& receivedArchive = "");
+// the number of the BBS the packet came from when forwarding; maker, when forwarding a packet
+// whose maker is proven, is never sent it back either (0: none).
+void sendPackets(int forwarding, int excluded, const std::string& receivedArchive = "", int maker = 0);
 // Moves every file of OUT\ into archive (none: no archive); false, with the files back in
 // OUT\, when the archive cannot be written.
 bool packOutFolder(const std::string& archive);
@@ -41,8 +42,9 @@ int copyFileForRouting(const std::string& from, const std::string& to);
 
 // Who gets a copy: in table order, the linked members but the excluded one; a wagon-wheel hub
 // sends to every member but itself and the excluded one; a wagon-wheel member sends its own
-// packets to the hub (the first member listed) and forwards nothing.
-std::vector<const LeagueNode*> packetDestinations(bool forwarding, int excluded);
+// packets to the hub (the first member listed) and forwards nothing. alsoExcluded: a second BBS
+// left out (0: none).
+std::vector<const LeagueNode*> packetDestinations(bool forwarding, int excluded, int alsoExcluded = 0);
 // "KS071234.001": game code, destination number, seconds and hundredths, league ID.
 std::string packetArchiveName(int number, int seconds, int hundredths);
 // The routing record of a packet made at this moment by this BBS.

@@ -33,7 +33,7 @@ std::uint64_t getLe(std::string_view in, std::size_t at, int bytes) {
 
 // The bytes the signature covers; nullopt when two entries share a name.
 std::optional<std::string> signedMessage(const std::vector<platform::ArchiveEntry>& entries, std::string_view leagueId,
-                                         int maker, std::int64_t madeAt) {
+                                         int maker, std::int64_t madeAt, std::uint32_t tournament) {
   std::vector<const platform::ArchiveEntry*> covered;
   for (const platform::ArchiveEntry& entry : entries)
     if (!isUnsigned(entry.name)) covered.push_back(&entry);
@@ -65,6 +65,10 @@ std::optional<std::string> signedMessage(const std::vector<platform::ArchiveEntr
   message += leagueId;
   putLe(message, static_cast<std::uint16_t>(maker), 2);
   putLe(message, static_cast<std::uint64_t>(madeAt), 8);
+  if (tournament != 0) {
+    message += "tournament";
+    putLe(message, tournament, 4);
+  }
   message.append(reinterpret_cast<const char*>(digest), sizeof digest);
   return message;
 }
@@ -74,16 +78,16 @@ std::optional<std::string> signedMessage(const std::vector<platform::ArchiveEntr
 std::string signatureEntryName() { return std::string(identity::kBaseName) + ".SIG"; }
 
 platform::ArchiveEntry signPacket(const std::vector<platform::ArchiveEntry>& entries, std::string_view leagueId,
-                                  int maker, std::int64_t madeAt, const KeyPair& keys) {
+                                  int maker, std::int64_t madeAt, const KeyPair& keys, std::uint32_t tournament) {
   std::string bytes(kMagic, kMagicBytes);
   putLe(bytes, static_cast<std::uint16_t>(maker), 2);
   putLe(bytes, static_cast<std::uint64_t>(madeAt), 8);
   unsigned char signature[crypto_sign_BYTES] = {};
-  if (const std::optional<std::string> message = signedMessage(entries, leagueId, maker, madeAt))
+  if (const std::optional<std::string> message = signedMessage(entries, leagueId, maker, madeAt, tournament))
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message->data()), message->size(),
                          keys.secretKey.data());
   bytes.append(reinterpret_cast<const char*>(signature), sizeof signature);
-  putLe(bytes, 0, 4);
+  putLe(bytes, tournament, 4);
   return {signatureEntryName(), bytes};
 }
 
@@ -96,6 +100,7 @@ std::optional<PacketSignature> findSignature(const std::vector<platform::Archive
     signature.maker = static_cast<std::int16_t>(getLe(bytes, 6, 2));
     signature.madeAt = static_cast<std::int64_t>(getLe(bytes, 8, 8));
     signature.signature = bytes.substr(16, crypto_sign_BYTES);
+    signature.tournament = static_cast<std::uint32_t>(getLe(bytes, 16 + crypto_sign_BYTES, 4));
     return signature;
   }
   return std::nullopt;
@@ -104,7 +109,8 @@ std::optional<PacketSignature> findSignature(const std::vector<platform::Archive
 bool verifyPacket(const std::vector<platform::ArchiveEntry>& entries, std::string_view leagueId,
                   const PacketSignature& signature, const PublicKey& makerKey) {
   if (!cryptoReady() || signature.signature.size() != crypto_sign_BYTES) return false;
-  const std::optional<std::string> message = signedMessage(entries, leagueId, signature.maker, signature.madeAt);
+  const std::optional<std::string> message =
+      signedMessage(entries, leagueId, signature.maker, signature.madeAt, signature.tournament);
   if (!message) return false;
   return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.signature.data()),
                                      reinterpret_cast<const unsigned char*>(message->data()), message->size(),

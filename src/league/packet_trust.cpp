@@ -2,37 +2,23 @@
 #include "league/packet_trust.h"
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <sstream>
 
 #include "common/identity.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
 #include "common/league_config.h"
+#include "league/accepted_packets.h"
 #include "league/packet_keys.h"
 #include "league/packet_signature.h"
 #include "league/routing_record.h"
-#include "platform/atomic_replace.h"
+#include "league/tournament_number.h"
 #include "platform/clock.h"
 #include "platform/compare_nocase.h"
-#include "platform/file_contents.h"
 #include "platform/paths.h"
 
 namespace league {
 namespace {
-
-std::string timesPath() { return platform::doorPath("SIGNTIME.DAT"); }
-
-std::map<int, std::int64_t> readTimes() {
-  std::map<int, std::int64_t> times;
-  std::string text;
-  if (!platform::readRegularFile(timesPath(), text)) return times;
-  std::istringstream in(text);
-  long long maker = 0, madeAt = 0;
-  while (in >> maker >> madeAt) times[static_cast<int>(maker)] = madeAt;
-  return times;
-}
 
 std::optional<PublicKey> makerKey(int maker) {
   if (maker == 1) return parsePublicKey(coordinatorKey);
@@ -77,6 +63,10 @@ PacketVerdict judgePacket(const std::vector<platform::ArchiveEntry>& entries, in
     return verdict;
   }
   verdict.maker = signature->maker;
+  if (signature->maker == ownNumber) {
+    verdict.reason = "this BBS made it (come back)";
+    return verdict;
+  }
   const std::optional<PublicKey> key = makerKey(signature->maker);
   if (!key) {
     verdict.reason = signature->maker == 1 ? "CoordinatorKey is no key" : "INTERBBS.CFG has no LinkKey for its maker";
@@ -86,11 +76,27 @@ PacketVerdict judgePacket(const std::vector<platform::ArchiveEntry>& entries, in
     verdict.reason = "its signature does not match its contents and maker";
     return verdict;
   }
-  if (signature->madeAt <= lastAcceptedTime(signature->maker)) {
-    verdict.reason = "it is not newer than the last packet taken from its maker (sent again)";
-    return verdict;
+  verdict.tournament = signature->tournament;
+  const std::uint32_t ours = currentTournament();
+  if (signature->tournament != ours) {
+    verdict.laterTournament = signature->maker == 1 && signature->tournament > ours;
+    if (!verdict.laterTournament) {
+      verdict.reason = "it belongs to tournament " + std::to_string(signature->tournament) + "; this BBS is in tournament " +
+                       std::to_string(ours);
+      return verdict;
+    }
   }
-  recordAcceptedTime(signature->maker, signature->madeAt);
+  switch (acceptPacketTime(signature->maker, signature->madeAt)) {
+    case Acceptance::SeenBefore:
+      verdict.reason = "it was taken before (a second copy, or an old packet sent again)";
+      return verdict;
+    case Acceptance::OlderThanWindow:
+      verdict.reason = "it is older than the packets remembered from its maker (" +
+                       std::to_string(kAcceptWindowMs / (24 * 60 * 60 * 1000)) + " days)";
+      return verdict;
+    case Acceptance::Taken:
+      break;
+  }
   verdict.accepted = true;
   return verdict;
 }
@@ -116,27 +122,14 @@ bool signOwnPacket(const std::string& archive) {
     return false;
   }
   const std::int64_t madeAt = std::max<std::int64_t>(platform::clock().nowSeconds() * 1000, lastAcceptedTime(ownNumber) + 1);
-  const platform::ArchiveEntry signature = signPacket(packet.entries, doorSettings.leagueId, ownNumber, madeAt, *keys);
+  const platform::ArchiveEntry signature =
+      signPacket(packet.entries, doorSettings.leagueId, ownNumber, madeAt, *keys, currentTournament());
   if (!platform::archiveAddEntries(archive, {signature})) {
     od::od_log_write("ERROR: the signature could not be added to the packet; it goes unsigned");
     return false;
   }
-  recordAcceptedTime(ownNumber, madeAt);
+  recordOwnSigningTime(ownNumber, madeAt);
   return true;
-}
-
-std::int64_t lastAcceptedTime(int maker) {
-  const std::map<int, std::int64_t> times = readTimes();
-  const auto found = times.find(maker);
-  return found == times.end() ? 0 : found->second;
-}
-
-void recordAcceptedTime(int maker, std::int64_t madeAt) {
-  std::map<int, std::int64_t> times = readTimes();
-  times[maker] = std::max(times[maker], madeAt);
-  std::string text;
-  for (const auto& [number, at] : times) text += std::to_string(number) + " " + std::to_string(at) + "\r\n";
-  if (!platform::replaceFileAtomically(timesPath(), text)) od::od_log_write("ERROR Writing: SIGNTIME.DAT file");
 }
 
 }  // namespace league

@@ -2,19 +2,19 @@
 //
 // A signed league (INTERBBS.CFG pins the coordinator's key with CoordinatorKey): every packet
 // must carry its maker's signature (league/packet_signature.h), checked against the maker's key:
-// the pinned one for the coordinator, the LinkKey of the maker's block for a member. A packet
-// that is unsigned, made by a BBS without a key, altered, or not newer than the last packet
-// accepted from its maker (an old packet sent again) is refused whole. The time of each packet
-// accepted is kept per maker in SIGNTIME.DAT, which also keeps this BBS's own last signing time,
-// so that its own packets get times that only grow.
+// the pinned one for the coordinator, the LinkKey of the maker's block for a member. A packet is
+// refused whole when it is unsigned, made by a BBS without a key, altered, made by this BBS
+// itself, made in another tournament than this BBS's (league/tournament_number.h; only the
+// coordinator's packets of a later tournament are taken, and move this BBS on to it), or taken
+// before or older than the window of what was taken from its maker (league/accepted_packets.h).
 //
 // A league without keys: the maker is the origin of the routing record the packet carries (or,
 // without one, its last hop). Nothing proves it, so the door says once per run that the league
 // is unsigned.
 //
-// Either way a packet made by BBS M changes only players whose home BBS is M, and only a packet
-// made by the coordinator brings the coordinator's files and the reset marker; in a signed league
-// its messages must also come from players whose home BBS is M.
+// Either way a packet made by BBS M changes only players whose home BBS is M and the routing row
+// of M, and only a packet made by the coordinator brings the coordinator's files and the reset
+// marker; in a signed league its messages must also come from players whose home BBS is M.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +29,16 @@ struct PacketVerdict {
   bool accepted = false;
   int maker = 0;
   bool signedLeague = false;
-  std::string reason;  // why it was refused
+  std::uint32_t tournament = 0;  // the one it was signed in (signed leagues)
+  bool laterTournament = false;  // the coordinator's, of a tournament after this BBS's
+  std::string reason;            // why it was refused
 };
 
 bool leagueIsSigned();
 // Shows and logs, once per run, that the league's packets carry no proof of their maker.
 void noteUnsignedLeague();
 // The verdict on a packet's entries; lastHop is the BBS whose FROMBBS.DAT it carries. An accepted
-// signed packet's time is recorded as its maker's latest.
+// signed packet's time is taken into its maker's window.
 PacketVerdict judgePacket(const std::vector<platform::ArchiveEntry>& entries, int lastHop);
 
 // The signing time of the packet file (0 when it has no readable signature): waiting packets are
@@ -45,9 +47,5 @@ std::int64_t packetSigningTime(const std::string& archive);
 // Adds this BBS's signature to the archive it has just packed; false (logged) when it cannot be
 // signed, and the packet then goes unsigned.
 bool signOwnPacket(const std::string& archive);
-
-// The latest time accepted from maker (this BBS's own: the latest it signed); 0 when none.
-std::int64_t lastAcceptedTime(int maker);
-void recordAcceptedTime(int maker, std::int64_t madeAt);
 
 }  // namespace league

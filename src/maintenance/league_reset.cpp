@@ -12,8 +12,10 @@
 #include "league/exchange_files.h"
 #include "league/inbound.h"
 #include "league/outbound.h"
+#include "league/packet_trust.h"
 #include "league/reset_marker.h"
 #include "league/tournament_end.h"
+#include "league/tournament_number.h"
 #include "platform/descriptor_io.h"
 #include "platform/paths.h"
 
@@ -49,6 +51,9 @@ bool coordinatorSendsTheReset() {
         "ERROR: Couldn't create/open the OUT\\GAME_N.DAT file");
   league::processInbound();
   league::makeOutbound(league::kMessagesOnly);
+  // The marker went out signed in the tournament it ends; what this BBS signs from now on
+  // belongs to the next one, and a member whose marker is lost catches up on the first of them.
+  if (league::leagueIsSigned()) league::storeTournament(league::currentTournament() + 1);
   return true;
 }
 

@@ -559,12 +559,16 @@ class LeagueMailer : public testing::Test {
     for (int n = 2; n <= kBbsCount; ++n)
       EXPECT_NE(bbs(n).dir.read("ZAB1.LOG").find("Game Reset from remote system"), std::string::npos) << n;
 
-    // The reset packet sent again resets nothing.
+    // The reset packet sent again resets nothing, even on a BBS that has lost SIGNTIME.DAT: it
+    // names the tournament it ended.
     bbs(2).dir.write("PLAYER.DAT", playerImage({"Bea", "Bea Second", 2, 2200}));
+    fs::remove(bbs(2).dir.path + "SIGNTIME.DAT");
     fs::copy_file(bbs(2).mail() + "reset.copy", resetPackets[0]);
     EXPECT_EQ(run(2, "INBOUND"), 0);
     EXPECT_TRUE(bbs(2).dir.exists("PLAYER.DAT"));
-    EXPECT_NE(bbs(2).dir.read("ZAB1.LOG").find("refused (maker BBS 1, last hop BBS 1): it is not newer"), std::string::npos);
+    EXPECT_NE(bbs(2).dir.read("ZAB1.LOG").find("refused (maker BBS 1, last hop BBS 1): it belongs to tournament 0; "
+                                               "this BBS is in tournament 1"),
+              std::string::npos);
     ASSERT_NO_FATAL_FAILURE(broadcastFromTheCoordinator());
   }
 
