@@ -15,6 +15,7 @@
 #include "doorkit/od.h"
 #include "league/inbound.h"
 #include "league/outbound.h"
+#include "league/packet_keys.h"
 #include "maintenance/broadcast.h"
 #include "maintenance/day_advance.h"
 #include "maintenance/league_reset.h"
@@ -54,6 +55,7 @@ void dailyMaintenanceWhenDue() {
   od::od_control.disableLocalNamePrompt = true;
   runStartUp(StartUpFor::Batch);
   league::readLeagueConfig();
+  league::checkOwnKeyPair();
   od::od_control.clearOnExit = mode == RunMode::SendAll;
 
   switch (mode) {
@@ -107,6 +109,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
   od::od_control.disableLocalNamePrompt = true;
   runStartUp(StartUpFor::Caller);
   league::readLeagueConfig();
+  league::checkOwnKeyPair();
 
   if (od::od_control.forceLocal) {
     od::od_clr_scr();

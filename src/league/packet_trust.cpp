@@ -110,7 +110,9 @@ std::int64_t packetSigningTime(const std::string& archive) {
   return signature ? signature->madeAt : 0;
 }
 
-bool signOwnPacket(const std::string& archive) {
+namespace {
+
+bool signWithOwnKey(const std::string& archive) {
   const KeyPair* keys = ownKeyPair();
   if (!keys) return false;
   platform::ArchiveLimits own;
@@ -130,6 +132,14 @@ bool signOwnPacket(const std::string& archive) {
   }
   recordOwnSigningTime(ownNumber, madeAt);
   return true;
+}
+
+}  // namespace
+
+bool signOwnPacket(const std::string& archive) {
+  const bool signedIt = signWithOwnKey(archive);
+  releaseOwnKeyPair();  // the secret key is wiped at once; the next packet reads it again
+  return signedIt;
 }
 
 }  // namespace league

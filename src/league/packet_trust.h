@@ -45,7 +45,7 @@ PacketVerdict judgePacket(const std::vector<platform::ArchiveEntry>& entries, in
 // taken in in the order their makers made them.
 std::int64_t packetSigningTime(const std::string& archive);
 // Adds this BBS's signature to the archive it has just packed; false (logged) when it cannot be
-// signed, and the packet then goes unsigned.
+// signed, and the packet then goes unsigned. The secret key is wiped from memory when it is done.
 bool signOwnPacket(const std::string& archive);
 
 }  // namespace league

@@ -86,3 +86,25 @@ TEST(BatchAndLocal, EmptyCommandLineListsTheOptions) {
   EXPECT_EQ(door.wait(), 0);
   EXPECT_FALSE(dir.exists("PLAYER.DAT"));
 }
+
+// A damaged league key is logged at the start of a batch run and of a caller's, before anything
+// would be signed with it.
+TEST(BatchAndLocal, ADamagedLeagueKeyIsLoggedAtTheStartOfEveryRun) {
+  DoorDir dir;
+  dir.write("ZAB_KS.KEY", std::string(63, 'k'));
+  const std::string damaged = "ERROR: ZAB_KS.KEY is damaged";
+  {
+    DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
+    EXPECT_EQ(maintain.wait(), 0);
+  }
+  EXPECT_NE(dir.read("ZAB1.LOG").find(damaged), std::string::npos) << dir.read("ZAB1.LOG");
+  std::filesystem::remove(dir.path + "ZAB1.LOG");
+  {
+    DoorProcess local(DoorProcess::Channel::Pty, dir.path, {"-L", "-N", "1"});
+    ASSERT_TRUE(local.waitFor("Please enter your name: ")) << local.output();
+    local.send("\r");
+    EXPECT_EQ(local.wait(), 0);
+  }
+  EXPECT_NE(dir.read("ZAB1.LOG").find(damaged), std::string::npos) << dir.read("ZAB1.LOG");
+  EXPECT_EQ(dir.read("ZAB_KS.KEY"), std::string(63, 'k')) << "the damaged key is left for the sysop";
+}

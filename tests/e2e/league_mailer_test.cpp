@@ -427,7 +427,7 @@ class LeagueMailer : public testing::Test {
     std::string secret = two.dir.read("ZAB_KS.KEY");
     ASSERT_EQ(secret.size(), league::kSecretKeyBytes);
     league::KeyPair stolen;
-    std::copy(secret.begin(), secret.end(), stolen.secretKey.begin());
+    std::copy(secret.begin(), secret.end(), stolen.secretKey.data());
     RoutingRecord routing{};
     routing.origin = 1;
     std::uint8_t routingBytes[kRoutingRecordSize];

@@ -1,7 +1,6 @@
 // Signed league packets: the signature codec, and what a member takes from a packet by who made
 // it, in a league with keys and in one without.
 #include <gtest/gtest.h>
-#include <sodium.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "league/packet_trust.h"
 #include "league/reset_marker.h"
 #include "league/routing_record.h"
+#include "league/seeded_keys.h"
 #include "messages/message_record.h"
 #include "platform/archive_maker.h"
 
@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using P = LeagueDoor;
-
-league::KeyPair seededKeys(unsigned char seed) {
-  EXPECT_TRUE(league::cryptoReady());
-  unsigned char bytes[crypto_sign_SEEDBYTES];
-  std::fill(std::begin(bytes), std::end(bytes), seed);
-  league::KeyPair keys;
-  crypto_sign_seed_keypair(keys.publicKey.data(), keys.secretKey.data(), bytes);
-  return keys;
-}
 
 std::vector<platform::ArchiveEntry> asEntries(const ZipEntries& entries) {
   std::vector<platform::ArchiveEntry> out;
@@ -96,47 +87,6 @@ TEST(PacketSignature, CoversEveryEntryButTheLastHopsAndNamesItsMakerAndTime) {
   league::PacketSignature moved = *inThree;
   moved.tournament = 4;
   EXPECT_FALSE(league::verifyPacket(later, "001", moved, five.publicKey));
-}
-
-TEST(PacketKeys, PublicKeysReadAsTheyAreWritten) {
-  const league::KeyPair keys = seededKeys(9);
-  const std::string text = league::publicKeyText(keys.publicKey);
-  EXPECT_EQ(text.size(), 64u);
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(league::parsePublicKey(" " + upper + "\t"), keys.publicKey);
-  for (const std::string& bad : {text.substr(1), text + "0", text.substr(1) + "g", std::string()})
-    EXPECT_FALSE(league::parsePublicKey(bad)) << bad;
-}
-
-TEST(PacketKeys, TheDoorMakesItsPairOnceKeepsTheSecretToItsOwnerAndShowsThePublicHalf) {
-  LeagueDoor league;
-  std::string line;
-  league.door.run([&] { line = league::ownPublicKeyLine(); });
-  ASSERT_EQ(line.rfind("LinkKey ", 0), 0u);
-  const std::string secret = league.door.readFile("ZAB_KS.KEY");
-  ASSERT_EQ(secret.size(), league::kSecretKeyBytes);
-#ifndef _WIN32  // POSIX only: on Windows the door folder's access list says who reads it
-  EXPECT_EQ(fs::status(league.door.path("ZAB_KS.KEY")).permissions() & (fs::perms::group_all | fs::perms::others_all),
-            fs::perms::none);
-#endif
-  EXPECT_EQ(league.door.readFile("ZAB_KS.PUB"), line + "\r\n");
-  EXPECT_NE(league.shown().find(line), std::string::npos);
-  EXPECT_TRUE(league.logged("public key: " + line));
-
-  // The next run reads the same pair; the secret shows nowhere.
-  league::forgetOwnKeyPair();
-  std::string again;
-  league.door.run([&] { again = league::ownPublicKeyLine(); });
-  EXPECT_EQ(again, line);
-  EXPECT_EQ(league.door.readFile("ZAB_KS.KEY"), secret);
-  std::string secretHex(2 * secret.size() + 1, '\0');
-  sodium_bin2hex(secretHex.data(), secretHex.size(), reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
-  secretHex.resize(2 * secret.size());
-  for (const std::string& half : {secretHex.substr(0, 64), secret.substr(0, 32)}) {
-    EXPECT_EQ(league.door.sent().find(half), std::string::npos);
-    EXPECT_EQ(league.door.readFile("ZAB1.LOG").find(half), std::string::npos);
-  }
 }
 
 // Member 3 of the five-member league, with the coordinator's key pinned and member 5's key named
