@@ -9,7 +9,8 @@
 //  - it is a deletion (handle "Deleted"): there is nothing of that BBS's to delete;
 //  - its home is this BBS: this BBS's players change only here (a packet of ours come back);
 //  - Check_For_Dupes is on and a player of another BBS holds its user name (with it off, two
-//    BBSs' callers of one name are two players).
+//    BBSs' callers of one name are two players);
+//  - its BBS already holds its room here (roomFor): one member cannot fill the file for all.
 // The refused ones are shown and logged once for the packet, with a count.
 //
 // The player list is loaded once and kept as an index by name (league/player_index.h) that
@@ -20,6 +21,7 @@
 // each one reads the record it changes inside the hold: the lastDay test is made against the
 // record as it is on disk then.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -73,6 +75,17 @@ void showUpdated(const PlayerRecord& record) {
   showWithHandle("`cyan`Success updating `bright cyan`", record, "`cyan`'s information\n\r");
 }
 
+// The most live players of BBS bbs that PLAYER.DAT may hold: its LinkMaxPlayers, or else an
+// equal share of the file for every member. The shares of the others keep this BBS's own free
+// for its callers. A number not in INTERBBS.CFG is no member and has no room.
+int roomFor(std::int16_t bbs) {
+  const std::vector<LeagueNode>& nodes = leagueInfo.nodes;
+  const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const LeagueNode& n) { return n.number == bbs; });
+  if (node == nodes.end()) return 0;
+  if (node->maxPlayers >= 0) return node->maxPlayers;
+  return players::kMaxPlayers / static_cast<int>(std::max<std::size_t>(1, nodes.size()));
+}
+
 // One red line on the screen and the same text in the log, for what a packet could not bring.
 void showAndLog(const std::string& text) {
   od::_od_printf("`bright red`%s\n\r", text.c_str());
@@ -85,6 +98,7 @@ struct Refusals {
   long full = 0;                     // PLAYER.DAT held the most records it can
   long ownPlayers = 0;               // records of this BBS's own players
   std::map<int, long> nameTaken;     // by home BBS: user names of other BBSs' players
+  std::map<int, long> overRoom;      // by home BBS: beyond its room
 
   void report() const {
     if (full > 0)
@@ -95,6 +109,9 @@ struct Refusals {
     for (const auto& [bbs, count] : nameTaken)
       showAndLog("BBS " + std::to_string(bbs) + ": " + std::to_string(count) +
                  " new players not added: their user names are taken (Check_For_Dupes)");
+    for (const auto& [bbs, count] : overRoom)
+      showAndLog("BBS " + std::to_string(bbs) + " may hold " + std::to_string(roomFor(static_cast<std::int16_t>(bbs))) +
+                 " players here: " + std::to_string(count) + " new players not added (LinkMaxPlayers)");
   }
 };
 
@@ -149,6 +166,10 @@ void mergeInboundPlayers() {
     if (merged || deleted) continue;
     if (checkForDupes && index.heldElsewhere(key, home)) {
       ++refused.nameTaken[home];
+      continue;
+    }
+    if (index.playersOf(home) >= roomFor(home)) {
+      ++refused.overRoom[home];
       continue;
     }
     const players::AppendOutcome added = batch.append(incoming);

@@ -1,6 +1,6 @@
 // Which BBS may change which player in PLAYER.DAT: a player belongs to its home BBS, only that
 // BBS's records change or delete it, namesakes of two BBSs are two players (or the second is
-// refused, with Check_For_Dupes on).
+// refused, with Check_For_Dupes on), and no member holds more players here than its room.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -86,6 +86,56 @@ TEST(PlayerOwnership, NamesakesOfDifferentBbssStayApart) {
     EXPECT_EQ(stored[2].homeBbs, 4);
     EXPECT_NE(league.shown().find("Old information for Five Old ignored"), std::string::npos);
   }
+}
+
+// A member's players take at most its room here: its LinkMaxPlayers, or else an equal share of the
+// file for each member. A replacement always goes through, a deletion frees room, and the excess
+// of a packet is refused with one counted line; other members' players do not count.
+TEST(PlayerOwnership, AMemberHoldsNoMorePlayersThanItsRoom) {
+  std::string wide;  // 64 members: a share of 32768 / 64
+  for (int n = 1; n <= 64; ++n) wide += "LinkWith 1:1/" + std::to_string(n) + "\r\nLinkNumber " + std::to_string(n) + "\r\n";
+  std::string capped = kLeagueFile;
+  capped.insert(capped.find("LinkNumber 5\r\n") + 14, "LinkMaxPlayers 3\r\n");
+  struct Case {
+    const char* name;
+    std::string leagueFile;
+    int room;
+  };
+  for (const Case& c : {Case{"LinkMaxPlayers", capped, 3}, Case{"the fair share", wide, 512}}) {
+    SCOPED_TRACE(c.name);
+    LeagueDoor league("1:1/3", c.leagueFile);
+    // The room of BBS 5 but one is taken, beside players of this BBS and of BBS 4.
+    std::vector<PlayerRecord> players = {P::player("Own", "Own One", 3, 1, 1), P::player("Four", "Four One", 4, 1, 1)};
+    for (int i = 0; i + 1 < c.room; ++i) players.push_back(P::player("F" + std::to_string(i), "Five " + std::to_string(i), 5, 1, 1));
+    league.door.writeFile("PLAYER.DAT", P::images(players));
+    league.incomingPlayers({P::player("F0 again", "FIVE 0", 5, 2, 9), P::player("New A", "New A", 5, 2, 9),
+                            P::player("New B", "New B", 5, 2, 9), P::player("New C", "New C", 5, 2, 9)});
+    league.mergeIncoming();
+    std::vector<PlayerRecord> stored = league.storedPlayers();
+    ASSERT_EQ(stored.size(), players.size() + 1);
+    EXPECT_STREQ(stored[2].handle, "F0 again");
+    EXPECT_STREQ(stored.back().handle, "New A");
+    const std::string refusal = "BBS 5 may hold " + std::to_string(c.room) + " players here: 2 new players not added";
+    EXPECT_EQ(countIn(league.door.readFile("ZAB1.LOG"), refusal), 1);
+    EXPECT_NE(league.shown().find(refusal + " (LinkMaxPlayers)"), std::string::npos);
+
+    league.incomingPlayers({P::player("Deleted", "Five 0", 5, 3, 0), P::player("New B", "New B", 5, 3, 9)});
+    league.mergeIncoming();
+    stored = league.storedPlayers();
+    ASSERT_EQ(stored.size(), players.size() + 2);
+    EXPECT_STREQ(stored[2].handle, "Deleted");
+    EXPECT_STREQ(stored.back().handle, "New B");
+    EXPECT_EQ(countIn(league.door.readFile("ZAB1.LOG"), "may hold"), 1);
+  }
+}
+
+// A number INTERBBS.CFG does not list is no member: it has no room here.
+TEST(PlayerOwnership, ANumberOutsideTheLeagueHasNoRoom) {
+  LeagueDoor league;
+  league.incomingPlayers({P::player("Stray", "Stray One", 9, 1, 1)});
+  league.mergeIncoming();
+  EXPECT_TRUE(league.storedPlayers().empty());
+  EXPECT_TRUE(league.logged("BBS 9 may hold 0 players here: 1 new players not added"));
 }
 
 }  // namespace
