@@ -10,7 +10,9 @@
 // taken as a keyword of its own.
 #include "common/league_config.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
 
 #include "common/config_text.h"
@@ -98,7 +100,7 @@ void tableLine(int index, const std::string& value) {
   std::vector<LeagueNode>& nodes = leagueInfo.nodes;
   switch (index) {
     case LinkWith:
-      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, "", ""});
+      nodes.push_back(LeagueNode{config::cutTo(value, kAddressChars), 0, "", false, "", "", -1});
       return;
     case UseWagonWheel:
       useWagonWheel = config::equalsNoCase(value, "TRUE");
@@ -130,25 +132,35 @@ void tableLine(int index, const std::string& value) {
   }
 }
 
-// The lines added to the member blocks after the Parts' own, read in a pass of their own: in a
-// member's block (after its LinkWith line) LinkKey is the member's public packet key and
-// LinkPacketPassword the password of the FidoNet packets sent to that member, cut to the eight
-// characters a packet header holds (blank: none). CoordinatorKey stands anywhere.
+// The lines of a member block beyond the table's, read in a pass of their own: in a member's
+// block (after its LinkWith line) LinkKey is the member's public packet key, LinkPacketPassword
+// the password of the FidoNet packets sent to that member, cut to the eight characters a packet
+// header holds (blank: none), and LinkMaxPlayers how many live players of that member PLAYER.DAT
+// may hold (from 0 to the file's limit; a value that is no number leaves the fair share).
+// CoordinatorKey stands anywhere.
 constexpr std::size_t kPacketPasswordChars = 8;
 
 void readLinkExtras(const std::string& path) {
   coordinatorKey.clear();
-  static const std::vector<std::string> keywords = {"LinkWith", "LinkKey", "CoordinatorKey", "LinkPacketPassword"};
+  enum { With, Key, Coordinator, PacketPassword, MaxPlayers };
+  static const std::vector<std::string> keywords = {"LinkWith", "LinkKey", "CoordinatorKey", "LinkPacketPassword",
+                                                    "LinkMaxPlayers"};
   std::size_t block = 0;
   readKeywordFile(path, keywords, [&block](int index, const std::string& value) {
-    if (index == 0) {
+    if (index == With) {
       ++block;
-    } else if (index == 2) {
+    } else if (index == Coordinator) {
       coordinatorKey = value;
     } else if (block > 0 && block <= leagueInfo.nodes.size()) {
       LeagueNode& node = leagueInfo.nodes[block - 1];
-      if (index == 1) node.key = value;
-      else node.packetPassword = config::cutTo(value, kPacketPasswordChars);
+      if (index == Key) {
+        node.key = value;
+      } else if (index == PacketPassword) {
+        node.packetPassword = config::cutTo(value, kPacketPasswordChars);
+      } else if (const std::optional<std::int16_t> most = config::leadingNumber(value)) {
+        // 16 bits hold at most 32767; a sysop who means the whole file writes that.
+        node.maxPlayers = std::max<int>(0, *most);
+      }
     }
   });
 }

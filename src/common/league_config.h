@@ -16,6 +16,9 @@ struct LeagueNode {
   // LinkPacketPassword: the password of the FidoNet packets sent to this member, at most 8
   // characters; empty = none.
   std::string packetPassword;
+  // LinkMaxPlayers: how many live players of this member PLAYER.DAT may hold; -1 (not given) =
+  // the fair share, kMaxPlayers divided by the number of members.
+  int maxPlayers = -1;
 };
 
 struct LeagueInfo {
@@ -39,7 +42,8 @@ extern bool checkForDupes;          // default on
 
 // Packet keys. CoordinatorKey: the coordinator's public key as this BBS's sysop pinned it (hex);
 // "" for a league whose packets are not signed. LinkKey, in a member's block, is that member's
-// key (LeagueNode::key). Both are read in a pass of their own, after the table.
+// key (LeagueNode::key). Both are read in a pass of their own, after the table, as is
+// LinkMaxPlayers (LeagueNode::maxPlayers).
 extern std::string coordinatorKey;
 
 // 0, or 6 when the file cannot be read (a missing file leaves an empty table, ownNumber 0).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/league_config.h"
 #include "players/player_file.h"
 
 namespace league {
@@ -62,18 +63,24 @@ std::string handleKey(const char* field, std::size_t width) {
   return foldedKey(field, width, sizeof PlayerListEntry::handle - 1);
 }
 
+std::int16_t homeOf(std::int16_t storedHomeBbs) { return storedHomeBbs == 0 ? ownNumber : storedHomeBbs; }
+
 void PlayerIndex::load() {
   byName_.clear();
+  perHome_.clear();
   players::loadPlayerList(players::kOrderWealth);
   for (const PlayerListEntry& entry : players::playerList)
-    byName_[userNameKey(entry.userName, sizeof entry.userName)].push_back(
-        {entry.recordNo, entry.wealth, handleKey(entry.handle, sizeof entry.handle)});
+    add(userNameKey(entry.userName, sizeof entry.userName),
+        {entry.recordNo, entry.wealth, handleKey(entry.handle, sizeof entry.handle), homeOf(entry.homeBbs)});
 }
 
-IndexedPlayer* PlayerIndex::first(const std::string& userName) {
+IndexedPlayer* PlayerIndex::first(const std::string& userName, std::int16_t homeBbs) {
   auto found = byName_.find(userName);
-  if (found == byName_.end() || found->second.empty()) return nullptr;
-  return &*std::min_element(found->second.begin(), found->second.end(), before);
+  if (found == byName_.end()) return nullptr;
+  IndexedPlayer* best = nullptr;
+  for (IndexedPlayer& player : found->second)
+    if (player.homeBbs == homeBbs && (!best || before(player, *best))) best = &player;
+  return best;
 }
 
 const IndexedPlayer* PlayerIndex::first(const std::string& userName, const std::string& handle) const {
@@ -85,9 +92,24 @@ const IndexedPlayer* PlayerIndex::first(const std::string& userName, const std::
   return best;
 }
 
-void PlayerIndex::add(const std::string& userName, IndexedPlayer player) { byName_[userName].push_back(std::move(player)); }
+bool PlayerIndex::heldElsewhere(const std::string& userName, std::int16_t homeBbs) const {
+  auto found = byName_.find(userName);
+  return found != byName_.end() && std::any_of(found->second.begin(), found->second.end(),
+                                               [&](const IndexedPlayer& player) { return player.homeBbs != homeBbs; });
+}
+
+int PlayerIndex::playersOf(std::int16_t homeBbs) const {
+  auto found = perHome_.find(homeBbs);
+  return found == perHome_.end() ? 0 : found->second;
+}
+
+void PlayerIndex::add(const std::string& userName, IndexedPlayer player) {
+  ++perHome_[player.homeBbs];
+  byName_[userName].push_back(std::move(player));
+}
 
 void PlayerIndex::remove(const std::string& userName, const IndexedPlayer* player) {
+  --perHome_[player->homeBbs];
   std::vector<IndexedPlayer>& list = byName_[userName];
   list.erase(list.begin() + (player - list.data()));
 }

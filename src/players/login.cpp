@@ -1,9 +1,10 @@
 // Login and enrolment, the handle check and the player search.
 //
 // A caller is known by the BBS's name for them (od_control.userName, case ignored), a player by
-// the handle other players see. In a league the same person may already play elsewhere: with the
-// duplicate check on, the first entry of that name in wealth order decides, and a richer copy on
-// another BBS refuses the caller even when a local record exists too.
+// the handle other players see. In a league the same person may already play elsewhere: the
+// caller's record of this BBS is looked for first, and only a caller who has none here is
+// refused, with the duplicate check on, for a player of that name on another BBS (the first in
+// wealth order names it).
 #include "players/login.h"
 
 #include <algorithm>
@@ -283,15 +284,17 @@ void login() {
   for (int round = 0; round < 8; ++round) {
     loadPlayerList(kOrderWealth);
     int returningAt = -1;
+    const PlayerListEntry* elsewhere = nullptr;
     for (const PlayerListEntry& entry : playerList) {
       if (strcasecmp(fieldText(entry.userName, sizeof entry.userName).c_str(), name.c_str()) != 0) continue;
       if (isLocal(entry.homeBbs)) {
         returningAt = entry.recordNo;
         break;
       }
-      if (league::checkForDupes) refuseDuplicate(entry.homeBbs);
+      if (!elsewhere) elsewhere = &entry;
     }
     if (returningAt < 0) {
+      if (elsewhere && league::checkForDupes) refuseDuplicate(elsewhere->homeBbs);
       if (enrol(name, returningAt)) return;
     }
     if (loadReturningPlayer(static_cast<std::int16_t>(returningAt), name)) return;

@@ -123,6 +123,21 @@ TEST_F(LeagueConfig, KeywordsInAnyCaseAndTheOptionValues) {
   }
 }
 
+// LinkMaxPlayers belongs to the block it stands in; a block without one, or with a value that is no
+// number, keeps the fair share (-1); a negative one allows none, an overlong one is clamped.
+TEST_F(LeagueConfig, LinkMaxPlayersIsTheRoomOfItsOwnBlock) {
+  read("LinkMaxPlayers 7\n"  // before any block: nobody's
+       "LinkWith 1:1/1\nLinkNumber 1\nlinkmaxplayers 500 ; the hub\n"
+       "LinkWith 1:1/2\nLinkNumber 2\n"
+       "LinkWith 1:1/3\nLinkMaxPlayers many\n"
+       "LinkWith 1:1/4\nLinkMaxPlayers 0\n"
+       "LinkWith 1:1/5\nLinkMaxPlayers -3\n"
+       "LinkWith 1:1/6\nLinkMaxPlayers 99999\n");
+  ASSERT_EQ(nodes().size(), 6u);
+  const int expected[] = {500, -1, -1, 0, 0, 32767};
+  for (std::size_t i = 0; i < nodes().size(); ++i) EXPECT_EQ(nodes()[i].maxPlayers, expected[i]) << nodes()[i].address;
+}
+
 TEST_F(LeagueConfig, BlockLinesBeforeTheFirstLinkWithAreIgnored) {
   read("LinkName Nobody\nLinkNumber 4\nLinkHost 3\nLinkWith 1:1/1\nLinkNumber 2\n");
   ASSERT_EQ(nodes().size(), 1u);

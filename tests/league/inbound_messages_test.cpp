@@ -66,20 +66,22 @@ TEST_F(InboundMessages, DeliversToMatchingPlayersAndDropsTheRest) {
 }
 
 // In a run that keeps its index of the players from packet to packet, the messages of a packet
-// find the players as its merge left them: one just added, one whose handle came new.
+// find the players as its merges left them: one just added, one whose handle came new.
 TEST_F(InboundMessages, AKeptIndexFindsThePlayersAsTheMergeLeftThem) {
   league.door.run([&] {
     const league::PlayerIndexKeeper keeper;
-    league.door.writeFile("IN/ZAB_KS_P.DAT", P::images({P::player("Cy", "Cy Young", 5, 2, 5),
-                                                        P::player("Annie", "ann smith", 5, 2, 10)}));
+    league.door.writeFile("IN/ZAB_KS_P.DAT", P::images({P::player("Cy", "Cy Young", 5, 2, 5)}));
     league::mergeInboundPlayers();
-    league.door.writeFile("IN/ZAB_KS_M.3", outbound("cy", "Cy Young", "Dee", "Hi Cy") +
-                                              outbound("Ann", "Ann Smith", "Dee", "the old handle") +
-                                              outbound("ANNIE", "Ann Smith", "Dee", "Hi Annie"));
+    league.door.writeFile("IN/ZAB_KS_P.DAT", P::images({P::player("Cyclone", "cy young", 5, 3, 10),
+                                                        P::player("Di", "Di Long", 5, 3, 10)}));
+    league::mergeInboundPlayers();
+    league.door.writeFile("IN/ZAB_KS_M.3", outbound("di", "Di Long", "Dee", "Hi Di") +
+                                              outbound("Cy", "Cy Young", "Dee", "the old handle") +
+                                              outbound("CYCLONE", "Cy Young", "Dee", "Hi Cyclone"));
     league::deliverInboundMessages();
   });
-  EXPECT_EQ(league.door.readFile("3.MSG"), stored("Dee", "Hi Cy"));
-  EXPECT_EQ(league.door.readFile("0.MSG"), stored("Dee", "Hi Annie"));
+  EXPECT_EQ(league.door.readFile("4.MSG"), stored("Dee", "Hi Di"));
+  EXPECT_EQ(league.door.readFile("3.MSG"), stored("Dee", "Hi Cyclone"));
 }
 
 TEST_F(InboundMessages, DamagedRecordsAreNeverDelivered) {

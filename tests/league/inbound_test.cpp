@@ -32,12 +32,8 @@ using P = LeagueDoor;
 
 class Inbound : public testing::Test {
  protected:
-  void incomingPlayers(const std::vector<PlayerRecord>& records) {
-    std::string bytes;
-    for (const PlayerRecord& r : records) bytes += P::image(r, 99);  // the sender's own numbers
-    league.door.writeFile("IN/ZAB_KS_P.DAT", bytes);
-  }
-  void merge() { league.door.run([] { league::mergeInboundPlayers(); }); }
+  void incomingPlayers(const std::vector<PlayerRecord>& records) { league.incomingPlayers(records); }
+  void merge() { league.mergeIncoming(); }
   static std::string routingImage(int origin, std::int32_t created) {
     RoutingRecord r{};
     std::snprintf(r.createdDate, sizeof r.createdDate, "07/01/26");
@@ -66,7 +62,7 @@ TEST_F(Inbound, AnOlderCopyIsIgnoredAnEqualOrNewerOneReplacesTheRecordWhole) {
     bool replaced;
   };
   for (const Case c : {Case{4, false}, Case{5, true}, Case{6, true}}) {
-    PlayerRecord local = P::player("Ann", "Ann Smith", 3, 5, 500);
+    PlayerRecord local = P::player("Ann", "Ann Smith", 5, 5, 500);
     local.savedGame = 1;
     league.door.writeFile("PLAYER.DAT", P::images({P::player("Bob", "Bob Jones", 3, 5, 100), local}));
     PlayerRecord incoming = P::player("Annie", "ANN SMITH", 5, c.incomingDay, 777);
@@ -95,7 +91,7 @@ TEST_F(Inbound, AnOlderCopyIsIgnoredAnEqualOrNewerOneReplacesTheRecordWhole) {
 // A disk that takes no more bytes: the players that could not be stored stay in IN\ for the next
 // run, which merges them again without doubling those that did get in.
 TEST_F(Inbound, APacketWhosePlayersCouldNotBeWrittenStaysForTheNextRun) {
-  league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 3, 1, 10)}));
+  league.door.writeFile("PLAYER.DAT", P::images({P::player("Ann", "Ann", 5, 1, 10)}));
   incomingPlayers({P::player("Ann", "Ann", 5, 2, 20), P::player("New", "New", 5, 2, 30)});
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -140,10 +136,10 @@ TEST_F(Inbound, NewPlayersGoAfterTheLastRecordNeverIntoADeletedSlot) {
 }
 
 TEST_F(Inbound, EachRecordMeetsTheListAsAFreshLoadWouldGiveIt) {
-  // Two local records of one name: the first match is the wealthier; among equal wealth the
+  // Two records of one name and home: the first match is the wealthier; among equal wealth the
   // later record. The merge's own changes move the order as a reload would.
-  league.door.writeFile("PLAYER.DAT", P::images({P::player("Sam1", "Sam", 3, 1, 100), P::player("Sam2", "sam", 3, 1, 300),
-                                                 P::player("Eve1", "Eve", 3, 1, 50), P::player("Eve2", "Eve", 3, 1, 50)}));
+  league.door.writeFile("PLAYER.DAT", P::images({P::player("Sam1", "Sam", 5, 1, 100), P::player("Sam2", "sam", 5, 1, 300),
+                                                 P::player("Eve1", "Eve", 5, 1, 50), P::player("Eve2", "Eve", 5, 1, 50)}));
   incomingPlayers({
       P::player("SamA", "SAM", 5, 2, 10),   // replaces Sam2 (300), which then holds 10
       P::player("SamB", "sam", 5, 2, 20),   // now Sam1 (100) comes first
@@ -173,8 +169,8 @@ TEST_F(Inbound, AKeptIndexFollowsTheMergesAndSeesWhatAnotherNodeWrote) {
     league::mergeInboundPlayers();
     incomingPlayers({P::player("Bob2", "bob", 5, 2, 30)});  // the player the last packet added
     league::mergeInboundPlayers();
-    // Another node enrols Cy meanwhile.
-    std::ofstream(league.door.path("PLAYER.DAT"), std::ios::binary | std::ios::app) << P::image(P::player("Cy", "Cy", 3, 1, 5), 2);
+    // Another node's merge adds Cy of BBS 5 meanwhile.
+    std::ofstream(league.door.path("PLAYER.DAT"), std::ios::binary | std::ios::app) << P::image(P::player("Cy", "Cy", 5, 1, 5), 2);
     incomingPlayers({P::player("Cy2", "cy", 5, 2, 40)});
     league::mergeInboundPlayers();
   });

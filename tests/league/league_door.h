@@ -8,6 +8,7 @@
 
 #include "common/league_config.h"
 #include "common/settings.h"
+#include "league/inbound.h"
 #include "league/outbound.h"
 #include "league/routing_record.h"
 #include "players/player_file.h"
@@ -79,6 +80,13 @@ class LeagueDoor {
     for (std::size_t i = 0; i < records.size(); ++i) bytes += image(records[i], static_cast<int>(i));
     return bytes;
   }
+  // A received player file in IN\, each record with the sender's own number, and its merge.
+  void incomingPlayers(const std::vector<PlayerRecord>& records) {
+    std::string bytes;
+    for (const PlayerRecord& r : records) bytes += image(r, 99);
+    door.writeFile("IN/ZAB_KS_P.DAT", bytes);
+  }
+  void mergeIncoming() { door.run([] { league::mergeInboundPlayers(); }); }
   std::vector<PlayerRecord> storedPlayers(const std::string& name = "PLAYER.DAT") const {
     const std::string bytes = door.readFile(name);
     std::vector<PlayerRecord> records;

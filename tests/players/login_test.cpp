@@ -193,12 +193,31 @@ TEST_F(Login, ReturningPlayerIsFoundIgnoringCase) {
   }
 }
 
-TEST_F(Login, NameOfARicherPlayerElsewhereIsRefusedWithTheDuplicateCheckOn) {
+// The caller's own record of this BBS is found first, wherever the list puts it: a richer player
+// of that name on another BBS, before it in wealth order, is someone else.
+TEST_F(Login, TheCallersOwnRecordIsFoundBeforeARicherNamesakeElsewhere) {
+  for (int ownHome : {1, 0}) {
+    SCOPED_TRACE(ownHome);
+    DoorHarness door;
+    joinLeague(1);
+    writePlayers(door, {{"Far Ann", "Ann Smith", 2, 500}, {"Local Ann", "ann smith", static_cast<std::int16_t>(ownHome), 10}});
+    callerIs("Ann Smith");
+    EXPECT_EQ(door.run([] { players::login(); }), -1);
+    EXPECT_FALSE(players::noPlayer);
+    EXPECT_EQ(players::currentPlayer.recordNo, 1);
+    EXPECT_STREQ(players::currentPlayer.handle, "Local Ann");
+    EXPECT_EQ(countIn(shownText(door.sent()), "Duplicate"), 0);
+    EXPECT_EQ(door.readFile("ZAB1.LOG").find("rejected"), std::string::npos);
+  }
+}
+
+// Without a record here, a player of that name on another BBS refuses the caller.
+TEST_F(Login, NameOfAPlayerElsewhereIsRefusedWithTheDuplicateCheckOn) {
   for (bool ansi : {true, false}) {
     SCOPED_TRACE(ansi ? "boxed" : "plain");
     DoorHarness door(CallerOptions{.ansi = ansi});
     joinLeague(1);
-    writePlayers(door, {{"Local Ann", "Ann Smith", 1, 10}, {"Far Ann", "Ann Smith", 2, 500}});
+    writePlayers(door, {{"Local Bob", "Bob Jones", 1, 10}, {"Far Ann", "Ann Smith", 2, 500}});
     const std::string before = door.readFile("PLAYER.DAT");
     callerIs("Ann Smith");
     door.keys("k");
