@@ -20,8 +20,8 @@
 // The changes are made while PLAYER.DAT stays held (let go now and then for other nodes), and
 // each one reads the record it changes inside the hold: the lastDay test is made against the
 // record as it is on disk then.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
