@@ -105,7 +105,10 @@ int nopen(const std::string& path, int flags) {
     od::_od_printf("`bright red`\r\nNOPEN COLLISION - File: %s Count: %d\r\n", path.c_str(), result.conflicts);
   }
   if (result.open.status == platform::OpenStatus::Busy) od::_od_printf("`Bright Red`\r\nNOPEN: ACCESS DENIED\r\n");
-  return result.open.status == platform::OpenStatus::Opened ? result.open.fd : -1;
+  if (result.open.status == platform::OpenStatus::Opened) return result.open.fd;
+  // Set after the notices, which may change errno.
+  errno = result.open.error;
+  return -1;
 }
 
 std::FILE* nfopen(const std::string& path, Share share) {

@@ -18,7 +18,7 @@ enum class Share { DenyWrite = 0, DenyAll = 1, DenyNone = 2 };
 
 // POSIX open flags (O_RDONLY, O_RDWR | O_CREAT, ...) plus kDenyNone. Sharing mode: deny none
 // with kDenyNone, deny write for a plain read-only open, deny all otherwise. Returns a file
-// descriptor holding its lock until closed, or -1.
+// descriptor holding its lock until closed, or -1 with errno saying why.
 int nopen(const std::string& path, int flags);
 // DenyAll: read and write, created when missing, stream mode "r+b". DenyWrite and DenyNone:
 // read-only, created when missing, stream mode "rb".

@@ -103,37 +103,64 @@ MessageHeader senderHeader() {
   return header;
 }
 
-void deliverHere(const PlayerListEntry& to, const std::string& record) {
+// How a delivery went: stored, refused (the caller was told why), or not stored because the
+// file could not be written (worth another try once the sysop has seen to it).
+enum class Delivery { Stored, Refused, NotStored };
+
+// The failed write in the log: the addressee, the file and the system's reason.
+Delivery notStored(const PlayerListEntry& to, const std::string& file, int error) {
+  od::od_log_write(("Message to " + displayable(to.handle, sizeof to.handle) + " not sent: " + file + ": " +
+                    std::strerror(error)).c_str());
+  return Delivery::NotStored;
+}
+
+Delivery deliverHere(const PlayerListEntry& to, const std::string& record) {
   if (!addresseeStillHere(to)) {
     const std::string notice = "`bright red`" + displayable(to.handle, sizeof to.handle) +
                                "`cyan` is no longer in the tournament; your message was not sent.";
     screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
     od::od_log_write(("Message not sent: " + displayable(to.handle, sizeof to.handle) +
                       " is no longer in the tournament").c_str());
-    return;
+    return Delivery::Refused;
   }
-  if (!appendMessageRecord(playerMessagePath(to.recordNo), record)) {
-    od::_od_printf("`bright red`ERROR: Couldn't create/open the Player's %d.MSG file\n\r", to.recordNo);
-    od::od_log_write("ERROR: Couldn't create/open the Player's .MSG file\n\r");
-  }
+  int error = 0;
+  if (appendMessageRecord(playerMessagePath(to.recordNo), record, &error)) return Delivery::Stored;
+  return notStored(to, std::to_string(to.recordNo) + ".MSG", error);
 }
 
-void deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header) {
+Delivery deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header) {
   OutboundMessage message{};
   std::memcpy(message.addresseeHandle, to.handle, sizeof message.addresseeHandle);
   std::memcpy(message.addresseeUserName, to.userName, sizeof message.addresseeUserName);
   message.header = header;
   message.body = std::string(messageBodyText());
-  if (!appendMessageRecord(outboundMessagePath(to.homeBbs), encodeOutboundMessage(message))) {
-    od::_od_printf("`bright red`ERROR: Couldn't create/open the OUT\\%s_M.%d file\n\r", identity::kBaseName, to.homeBbs);
-    od::od_log_write("ERROR: Couldn't create/open the GAME_M.[BBS] file\n\r");
+  int error = 0;
+  if (appendMessageRecord(outboundMessagePath(to.homeBbs), encodeOutboundMessage(message), &error)) {
+    return Delivery::Stored;
   }
+  return notStored(to, std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(to.homeBbs), error);
 }
 
-void deliver() {
+Delivery deliver() {
   const PlayerListEntry to = players::foundPlayer;
-  if (isHomeHere(to.homeBbs)) deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
-  else deliverElsewhere(to, senderHeader());
+  if (isHomeHere(to.homeBbs)) return deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
+  return deliverElsewhere(to, senderHeader());
+}
+
+// A message not stored waits in the body buffer: the caller may send it again (the sysop may
+// have made room meanwhile) or leave it. The notice stays until the caller answers, on every
+// kind of terminal, and the menu that follows cannot wipe it unseen.
+bool sendAgain() {
+  // Printed as plain lines, the notice starts below the line editor's last line number and takes
+  // a line for each of its two texts.
+  const char* lineEnd = hasAnsi() ? "" : "\n\r";
+  od::_od_printf("%s", lineEnd);
+  const std::string notice = "`bright red`Your message to " +
+                             displayable(players::foundPlayer.handle, sizeof players::foundPlayer.handle) +
+                             " could not be sent." + lineEnd;
+  const int answer = screens::askChoice(
+      notice.c_str(), "Please tell the sysop.  Try again (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?", "YN\n\r", 0);
+  return answer == 'Y';
 }
 
 }  // namespace
@@ -156,7 +183,8 @@ void sendMessage(int form) {
   // the text, not for the screens that come next.
   od::od_clear_keybuffer();
   if (!written) return;
-  deliver();
+  while (deliver() == Delivery::NotStored && sendAgain()) {
+  }
 }
 
 }  // namespace messages

@@ -10,7 +10,8 @@ constexpr int kReply = 1;
 
 // form: kNewMessage (the addressee is searched for) or kReply (the addressee is
 // players::foundPlayer, the message answered is in the body buffer). The message is delivered
-// or dropped: the caller quit, aborted, left the text empty, or the addressee has gone.
+// or dropped: the caller quit, aborted, left the text empty, or the addressee has gone. A message
+// whose file cannot be written is said so, logged, and sent again while the caller asks for it.
 void sendMessage(int form);
 
 }  // namespace messages

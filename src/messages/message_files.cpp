@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -47,14 +48,22 @@ std::string outboundMessagePath(int bbs) {
   return platform::doorPath(std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(bbs));
 }
 
-bool appendMessageRecord(const std::string& path, std::string_view record) {
+bool appendMessageRecord(const std::string& path, std::string_view record, int* error) {
+  auto failed = [error](int why) {
+    // A write that stopped without a word from the system (nothing written) counts as an I/O error.
+    if (error) *error = why != 0 ? why : EIO;
+    return false;
+  };
+  errno = 0;
   const int fd = openStillNamed(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(errno);
+  errno = 0;
   const long end = platform::descriptorSize(fd);
-  bool written = end >= 0 && platform::writeAt(fd, end, record.data(), record.size());
+  const bool written = end >= 0 && platform::writeAt(fd, end, record.data(), record.size());
+  const int why = errno;
   if (!written && end >= 0) platform::truncateDescriptor(fd, end);
   platform::closeDescriptor(fd);
-  return written;
+  return written || failed(why);
 }
 
 bool takeReadingCopy(int recordNo) {

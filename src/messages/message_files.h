@@ -35,9 +35,9 @@ std::string outboundMessagePath(int bbs);      // OUT\ZAB_KS_M.<bbs>
 
 // Appends the record (a stored message, or an outbound record) to the message file, creating
 // it when missing, in one write under the file's exclusive lock. False when the file could not
-// be opened or written; a write that failed part way is taken back, so the file never holds
-// half a record.
-bool appendMessageRecord(const std::string& path, std::string_view record);
+// be opened or written, with the errno of the failure in *error when given; a write that failed
+// part way is taken back, so the file never holds half a record.
+bool appendMessageRecord(const std::string& path, std::string_view record, int* error = nullptr);
 
 // Makes the player's waiting .MSG their reading copy. False when there is nothing to read (no
 // .MSG, or it could not be had: then it stays for the next time). An existing reading copy is

@@ -1,9 +1,11 @@
 // Messages through the built program, as callers meet them over the BBS's socket: one caller
 // writes to another, who reads it on the next call and replies with the line editor, and the
 // first caller finds the reply; and a message for a player of another league BBS lands in the
-// outbound file for that BBS.
+// outbound file for that BBS; and a message on a full disk, which the caller is told of and may
+// send again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,4 +158,46 @@ TEST(MessagesE2e, AnAnsiCallerWritesInTheFullScreenEditor) {
   ASSERT_TRUE(step(*bob, "N", "Which: "));
   hangUp(*bob);
   EXPECT_FALSE(dir.exists("1.MSG"));
+}
+
+// Bob's message file is on a full disk (the null device that takes no byte): the caller, ANSI or
+// plain text, gets a notice that waits for an answer and is not wiped by the menu; the text is
+// kept, so once there is room again a second try stores it.
+TEST(MessagesE2e, AMessageOnAFullDiskIsSaidSoAndCanBeSentAgain) {
+  for (const bool ansi : {true, false}) {
+    SCOPED_TRACE(ansi ? "ANSI" : "plain text");
+    DoorDir dir;
+    dir.write("ZAB_KS.CFG", "SystemName Test BBS\n");
+    writePlayers(dir, {{"Alice", "Alice Adams"}, {"Bob", "Bob Brown"}});
+    std::filesystem::create_symlink("/dev/full", dir.path + "1.MSG");
+    auto alice = call(dir, "Alice Adams", ansi);
+    ASSERT_TRUE(alice->waitFor("Which: ")) << alice->output();
+    ASSERT_TRUE(step(*alice, "S", "or q)uit"));
+    ASSERT_TRUE(step(*alice, "N", "send mail to:"));
+    ASSERT_TRUE(step(*alice, "Bob\r", "Do you mean Bob"));
+    ASSERT_TRUE(step(*alice, "Y", "To: Bob on Test BBS"));
+    if (ansi) {
+      ASSERT_TRUE(step(*alice, "Hello Bob" "\x1a", "Save Message"));
+      alice->mark();
+      alice->send("s");
+    } else {
+      ASSERT_TRUE(step(*alice, "Hello Bob\r", " 2: "));
+      alice->mark();
+      alice->send("\x1a");
+    }
+    const std::string notice = "Your message to Bob could not be sent.";
+    ASSERT_TRUE(alice->waitFor("Try again (y/N)?")) << alice->output();
+    // The notice waits for the caller: no menu comes over it.
+    EXPECT_FALSE(alice->waitFor("Which: ", std::chrono::milliseconds(500)));
+    EXPECT_NE(alice->screen().find(notice), std::string::npos) << alice->screen();
+    EXPECT_NE(alice->screen().find("Try again (y/N)?"), std::string::npos) << alice->screen();
+    EXPECT_NE(dir.read("ZAB1.LOG").find("Message to Bob not sent: 1.MSG: No space left on device"), std::string::npos)
+        << dir.read("ZAB1.LOG");
+
+    // The disk has room again.
+    std::filesystem::remove(dir.path + "1.MSG");
+    ASSERT_TRUE(step(*alice, "Y", "Which: ")) << alice->output();
+    hangUp(*alice);
+    EXPECT_NE(dir.read("1.MSG").find("Hello Bob"), std::string::npos);
+  }
 }

@@ -133,27 +133,41 @@ TEST_F(MessageComposer, APlayerFromBeforeTheLeagueIsStillAPlayerHere) {
   EXPECT_FALSE(platform::fileExists(door.path("OUT/ZAB_KS_M.0")));
 }
 
-TEST_F(MessageComposer, FilesThatCannotBeOpenedAreReportedAndLogged) {
-  {
+// A message file that cannot be opened: the caller is told and asked whether to send again, the
+// log names the addressee, the file and why, and nothing lands anywhere. (A full disk, through
+// the door: tests/e2e/messages_e2e_test.cpp.)
+TEST_F(MessageComposer, AMessageThatCannotBeStoredIsSaidSoAndLogged) {
+  struct Case {
+    const char* handle;
+    const char* file;  // as the door names it
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Annie", "0.MSG", "Input/output error"},                   // the open fails
+      {"Zed", "OUT\\ZAB_KS_M.7", "No such file or directory"},  // no OUT folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool elsewhere = std::string(c.handle) == "Zed";
+    league::ownNumber = elsewhere ? 3 : 0;
     DoorHarness door(CallerOptions{.ansi = false});
-    writePlayerFile(door, {kAnnie, kBea});
+    writePlayerFile(door, {elsewhere ? PlayerSpec{"Zed", "Zed Zedson", 7} : kAnnie, kBea});
     platform::setOpenFaultHook([&](const std::string& path) {
       return path == door.path("0.MSG") ? platform::OpenStatus::Failed : platform::OpenStatus::Opened;
     });
-    door.keys("N" "Annie\r" "Y" "x" + kCtrlZ);
+    door.keys(std::string("N") + c.handle + "\r" "Y" "x" + kCtrlZ + "N");
     EXPECT_EQ(send(door), -1);
-    EXPECT_NE(shownText(door.sent()).find("ERROR: Couldn't create/open the Player's 0.MSG file"), std::string::npos);
-    EXPECT_NE(door.readFile("ZAB1.LOG").find("ERROR: Couldn't create/open the Player's .MSG file"), std::string::npos);
     platform::setOpenFaultHook({});
-  }
-  {
-    league::ownNumber = 3;
-    DoorHarness door(CallerOptions{.ansi = false});  // no OUT folder
-    writePlayerFile(door, {PlayerSpec{"Zed", "Zed Zedson", 7}});
-    door.keys("N" "Zed\r" "Y" "x" + kCtrlZ);
-    EXPECT_EQ(send(door), -1);
-    EXPECT_NE(shownText(door.sent()).find("ERROR: Couldn't create/open the OUT\\ZAB_KS_M.7 file"), std::string::npos);
-    EXPECT_NE(door.readFile("ZAB1.LOG").find("ERROR: Couldn't create/open the GAME_M.[BBS] file"), std::string::npos);
+    EXPECT_TRUE(door.terminal().inputEmpty());
+    EXPECT_NE(shownText(door.sent()).find(std::string("Your message to ") + c.handle +
+                                          " could not be sent.\n\rPlease tell the sysop.  Try again (y/N)?"),
+              std::string::npos)
+        << shownText(door.sent());
+    const std::string log = door.readFile("ZAB1.LOG");
+    EXPECT_NE(log.find(std::string("Message to ") + c.handle + " not sent: " + c.file + ": " + c.why),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(platform::fileExists(door.path("0.MSG")));
   }
 }
 
