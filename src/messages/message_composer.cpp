@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/identity.h"
 #include "common/league_config.h"
 #include "doorkit/od.h"
 #include "messages/editor_menu.h"
@@ -103,6 +102,14 @@ MessageHeader senderHeader() {
   return header;
 }
 
+// A notice that waits for the caller's answer. Printed as plain lines, it starts on a line of its
+// own (below the menu's prompt or the line editor's last line number) and takes one for each text.
+int notice(const std::string& first, const char* second, const char* keys) {
+  const char* lineEnd = hasAnsi() ? "" : "\n\r";
+  od::_od_printf("%s", lineEnd);
+  return screens::askChoice((first + lineEnd).c_str(), second, keys, 0);
+}
+
 // How a delivery went: stored, refused (the caller was told why), or not stored because the
 // file could not be written (worth another try once the sysop has seen to it).
 enum class Delivery { Stored, Refused, NotStored };
@@ -138,10 +145,22 @@ Delivery deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header
   if (appendMessageRecord(outboundMessagePath(to.homeBbs), encodeOutboundMessage(message), &error)) {
     return Delivery::Stored;
   }
-  return notStored(to, std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(to.homeBbs), error);
+  return notStored(to, outboundMessageName(to.homeBbs), error);
+}
+
+// The caller of a tournament that has ended meanwhile (a reset on another node or by the
+// maintenance) sends nothing: the players offered, and the record numbers of the message files,
+// are those of the new tournament. The log says it once; the caller is told at every try.
+bool refusedAfterTournamentEnd() {
+  if (players::stillInTournamentOfLogin()) return false;
+  players::noteTournamentEnded("message not sent");
+  notice("`bright red`" + displayable(players::tournamentEndedText()) + ".",
+         "No messages can be sent or read.  Press any key to continue", "ANY");
+  return true;
 }
 
 Delivery deliver() {
+  if (refusedAfterTournamentEnd()) return Delivery::Refused;
   const PlayerListEntry to = players::foundPlayer;
   if (isHomeHere(to.homeBbs)) return deliverHere(to, encodeStoredMessage(senderHeader(), messageBodyText()));
   return deliverElsewhere(to, senderHeader());
@@ -151,21 +170,17 @@ Delivery deliver() {
 // have made room meanwhile) or leave it. The notice stays until the caller answers, on every
 // kind of terminal, and the menu that follows cannot wipe it unseen.
 bool sendAgain() {
-  // Printed as plain lines, the notice starts below the line editor's last line number and takes
-  // a line for each of its two texts.
-  const char* lineEnd = hasAnsi() ? "" : "\n\r";
-  od::_od_printf("%s", lineEnd);
-  const std::string notice = "`bright red`Your message to " +
-                             displayable(players::foundPlayer.handle, sizeof players::foundPlayer.handle) +
-                             " could not be sent." + lineEnd;
-  const int answer = screens::askChoice(
-      notice.c_str(), "Please tell the sysop.  Try again (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?", "YN\n\r", 0);
+  const int answer = notice("`bright red`Your message to " +
+                                displayable(players::foundPlayer.handle, sizeof players::foundPlayer.handle) +
+                                " could not be sent.",
+                            "Please tell the sysop.  Try again (`bright cyan`y`cyan`/`bright cyan`N`cyan`)?", "YN\n\r");
   return answer == 'Y';
 }
 
 }  // namespace
 
 void sendMessage(int form) {
+  if (refusedAfterTournamentEnd()) return;
   showComposeScreen();
   if (form == kNewMessage) {
     if (!chooseAddressee()) return;

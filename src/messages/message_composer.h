@@ -12,6 +12,7 @@ constexpr int kReply = 1;
 // players::foundPlayer, the message answered is in the body buffer). The message is delivered
 // or dropped: the caller quit, aborted, left the text empty, or the addressee has gone. A message
 // whose file cannot be written is said so, logged, and sent again while the caller asks for it.
+// A call whose tournament has ended (reset meanwhile) sends nothing and is told why.
 void sendMessage(int form);
 
 }  // namespace messages

@@ -44,9 +44,11 @@ std::string playerMessagePath(int recordNo) { return platform::doorPath(std::to_
 
 std::string readingCopyPath(int recordNo) { return platform::doorPath(std::to_string(recordNo) + ".TMP"); }
 
-std::string outboundMessagePath(int bbs) {
-  return platform::doorPath(std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(bbs));
+std::string outboundMessageName(int bbs) {
+  return std::string("OUT\\") + identity::kBaseName + "_M." + std::to_string(bbs);
 }
+
+std::string outboundMessagePath(int bbs) { return platform::doorPath(outboundMessageName(bbs)); }
 
 bool appendMessageRecord(const std::string& path, std::string_view record, int* error) {
   auto failed = [error](int why) {

@@ -31,7 +31,8 @@ bool isHomeHere(std::int16_t homeBbs);
 
 std::string playerMessagePath(int recordNo);   // <recordNo>.MSG in the door directory
 std::string readingCopyPath(int recordNo);     // <recordNo>.TMP
-std::string outboundMessagePath(int bbs);      // OUT\ZAB_KS_M.<bbs>
+std::string outboundMessageName(int bbs);      // OUT\ZAB_KS_M.<bbs>, as the door names it
+std::string outboundMessagePath(int bbs);      // the same in the door directory
 
 // Appends the record (a stored message, or an outbound record) to the message file, creating
 // it when missing, in one write under the file's exclusive lock. False when the file could not

@@ -121,6 +121,9 @@ void offerReply(const MessageHeader& header) {
 // out of it, or read it to the end and taken newer ones into a new copy, meanwhile.
 bool readCopy(int recordNo) {
   for (;;) {
+    // A reset while the caller reads hands the record number, and the copy's name, to a player
+    // of the new tournament.
+    if (!players::stillInTournamentOfLogin()) return true;
     std::string data;
     if (!loadReadingCopy(recordNo, data)) {
       // Gone meanwhile: another node of the caller finished it.

@@ -48,9 +48,7 @@ SaveOutcome save(bool keepRunning) {
   if (batch.foreignFile()) {
     // The tournament was reset while the caller played: the player file now is a new one, and
     // whatever it holds at this place belongs to the new tournament.
-    logLine("The tournament " + callerName() + " logged into has ended: record " + std::to_string(recordNo) +
-            " not saved");
-    noPlayer = true;
+    noteTournamentEnded("record " + std::to_string(recordNo) + " not saved");
   } else if (!held && !outcome.unopenable) {
     // Deleted, or the place holds someone else: writing now would bring the player back, or put
     // them over someone else.
@@ -76,6 +74,17 @@ bool stillInTournamentOfLogin() {
   const bool same = loggedInFile.isOpenOn(fd);
   platform::closeDescriptor(fd);
   return same;
+}
+
+std::string tournamentEndedText() { return "The tournament " + callerName() + " logged into has ended"; }
+
+bool noteTournamentEnded(const std::string& notWritten) {
+  // Once the record is no longer saved (a reset found before, or the caller deleted) the log
+  // has said why already.
+  if (noPlayer) return false;
+  logLine(tournamentEndedText() + ": " + notWritten);
+  noPlayer = true;
+  return true;
 }
 
 bool saveCurrentPlayer() { return save(false).saved; }

@@ -10,6 +10,8 @@
 // Two nodes serving the same caller at once each write their whole record: the later one wins.
 #pragma once
 
+#include <string>
+
 #include "platform/file_moves.h"
 #include "players/player_record.h"
 
@@ -22,6 +24,14 @@ extern platform::FileMark loggedInFile;
 // caller's record number then names a player of the new tournament, whose messages and record
 // are not the caller's. True when no login was made in this run.
 bool stillInTournamentOfLogin();
+// "The tournament <caller's user name> logged into has ended": why nothing of the caller's (the
+// record, messages) is written once the tournament was reset under them.
+std::string tournamentEndedText();
+// A reset found under the caller: logs tournamentEndedText() and what was not written, and the
+// caller's record is no longer saved for the rest of the visit (noPlayer is set). Only the first
+// finding of the visit is logged (true); later ones, and any once the record is no longer saved
+// for another reason, log nothing (false).
+bool noteTournamentEnded(const std::string& notWritten);
 // True when the stored record is still the caller's: not deleted, and the same BBS name for
 // the caller (case ignored).
 bool holdsSamePlayer(const PlayerRecord& stored, const PlayerRecord& caller);

@@ -26,6 +26,7 @@
 #include "e2e/node_calls.h"
 #include "messages/message_fixtures.h"
 #include "players/player_record.h"
+#include "screens/shown_text.h"
 
 namespace {
 
@@ -160,6 +161,35 @@ TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionLeavesTheNewPlayersMessagesAlo
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_STREQ(stored[0].handle, "Maria");
   EXPECT_EQ(stored[0].wealth, 0u);
+  run.next->hangUp();
+  EXPECT_EQ(run.next->wait(), 0);
+}
+
+// After the reset the old session tries to write a message: it is told once, in the words the log
+// uses for the record, that its tournament has ended, and is back at the menu without being
+// offered the new tournament's players; no message file changes, and the log says it once.
+TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionSendsNoMessage) {
+  ResetWhileOnline run("Maria Caller", "Maria");
+  ASSERT_FALSE(HasFailure());
+  const DoorDir& dir = run.dir;
+  const std::string waiting = storedMessageBytes("Sysop", "The Sysop", 0, "Welcome to the new tournament, Maria");
+  dir.write("0.MSG", waiting);
+  DoorProcess& old = *run.old;
+  const std::string ended = "The tournament Jose Caller logged into has ended";
+
+  ASSERT_TRUE(step(old, "S", "Press any key to continue")) << old.output();
+  EXPECT_NE(old.screen().find(ended + "."), std::string::npos) << old.screen();
+  EXPECT_NE(old.screen().find("No messages can be sent or read."), std::string::npos);
+  ASSERT_TRUE(step(old, " ", "Which: "));
+  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(old));
+  EXPECT_EQ(countIn(old.output(), ended), 1);
+  EXPECT_EQ(old.output().find("or q)uit"), std::string::npos) << "no players offered";
+
+  EXPECT_EQ(dir.read("0.MSG"), waiting);
+  EXPECT_FALSE(dir.exists("1.MSG"));
+  const std::string log = dir.read("ZAB2.LOG");
+  EXPECT_EQ(countIn(log, ended), 1) << log;
+  EXPECT_NE(log.find(ended + ": message not sent"), std::string::npos) << log;
   run.next->hangUp();
   EXPECT_EQ(run.next->wait(), 0);
 }
