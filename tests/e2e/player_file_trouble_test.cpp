@@ -146,29 +146,11 @@ TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheN
 }
 
 // After the reset another person takes record 0 and has a message waiting: the old session,
-// whose record number that was, neither shows it nor takes it away, and writes nothing back.
-TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionLeavesTheNewPlayersMessagesAlone) {
-  ResetWhileOnline run("Maria Caller", "Maria");
-  ASSERT_FALSE(HasFailure());
-  const DoorDir& dir = run.dir;
-  const std::string waiting = storedMessageBytes("Sysop", "The Sysop", 0, "Welcome to the new tournament, Maria");
-  dir.write("0.MSG", waiting);
-
-  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(*run.old));
-  EXPECT_EQ(run.old->output().find("Welcome to the new tournament"), std::string::npos);
-  EXPECT_EQ(dir.read("0.MSG"), waiting);
-  const std::vector<PlayerRecord> stored = storedPlayers(dir);
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_STREQ(stored[0].handle, "Maria");
-  EXPECT_EQ(stored[0].wealth, 0u);
-  run.next->hangUp();
-  EXPECT_EQ(run.next->wait(), 0);
-}
-
-// After the reset the old session tries to write a message: it is told once, in the words the log
-// uses for the record, that its tournament has ended, and is back at the menu without being
-// offered the new tournament's players; no message file changes, and the log says it once.
-TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionSendsNoMessage) {
+// whose record number that was, neither shows it nor takes it away, and writes nothing back. It
+// tries to write a message: it is told once, in the words the log uses for the record, that its
+// tournament has ended, and is back at the menu without being offered the new tournament's
+// players; no message file changes, and the log says it once.
+TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionNeitherReadsNorSendsMessages) {
   ResetWhileOnline run("Maria Caller", "Maria");
   ASSERT_FALSE(HasFailure());
   const DoorDir& dir = run.dir;
@@ -184,12 +166,17 @@ TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionSendsNoMessage) {
   ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(old));
   EXPECT_EQ(countIn(old.output(), ended), 1);
   EXPECT_EQ(old.output().find("or q)uit"), std::string::npos) << "no players offered";
+  EXPECT_EQ(old.output().find("Welcome to the new tournament"), std::string::npos);
 
   EXPECT_EQ(dir.read("0.MSG"), waiting);
   EXPECT_FALSE(dir.exists("1.MSG"));
   const std::string log = dir.read("ZAB2.LOG");
   EXPECT_EQ(countIn(log, ended), 1) << log;
   EXPECT_NE(log.find(ended + ": message not sent"), std::string::npos) << log;
+  const std::vector<PlayerRecord> stored = storedPlayers(dir);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_STREQ(stored[0].handle, "Maria");
+  EXPECT_EQ(stored[0].wealth, 0u);
   run.next->hangUp();
   EXPECT_EQ(run.next->wait(), 0);
 }
