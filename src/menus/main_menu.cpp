@@ -51,6 +51,11 @@ void mainMenu() {
   od::_od_printf("`CYAN`%s\r\n", identity::kNotice);
 
   for (;;) {
+    if (messages::callOfEndedTournament()) {
+      // Nothing of this call's can be kept or sent any more: it ends here, as a Q)uit would.
+      goodbyeScreen();
+      return;
+    }
     messages::readMessages();
     drawMainMenu();
     // R, T, | and ! are accepted and only redraw the menu.

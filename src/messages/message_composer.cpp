@@ -151,11 +151,14 @@ Delivery deliverElsewhere(const PlayerListEntry& to, const MessageHeader& header
 // The caller of a tournament that has ended meanwhile (a reset on another node or by the
 // maintenance) sends nothing: the players offered, and the record numbers of the message files,
 // are those of the new tournament. The log says it once; the caller is told at every try.
+bool tournamentEnded = false;
+
 bool refusedAfterTournamentEnd() {
   if (players::stillInTournamentOfLogin()) return false;
   players::noteTournamentEnded("message not sent");
   notice("`bright red`" + displayable(players::tournamentEndedText()) + ".",
-         "No messages can be sent or read.  Press any key to continue", "ANY");
+         "No messages can be sent or read.  Press any key to leave the door", "ANY");
+  tournamentEnded = true;
   return true;
 }
 
@@ -178,6 +181,8 @@ bool sendAgain() {
 }
 
 }  // namespace
+
+bool callOfEndedTournament() { return tournamentEnded; }
 
 void sendMessage(int form) {
   if (refusedAfterTournamentEnd()) return;

@@ -14,5 +14,7 @@ constexpr int kReply = 1;
 // whose file cannot be written is said so, logged, and sent again while the caller asks for it.
 // A call whose tournament has ended (reset meanwhile) sends nothing and is told why.
 void sendMessage(int form);
+// True once this call was told that its tournament has ended: it leaves the door at the menu.
+bool callOfEndedTournament();
 
 }  // namespace messages

@@ -148,8 +148,8 @@ TEST_F(PlayerFileTrouble, AResetWhileTheCallerIsOnlineKeepsTheOldRecordOutOfTheN
 // After the reset another person takes record 0 and has a message waiting: the old session,
 // whose record number that was, neither shows it nor takes it away, and writes nothing back. It
 // tries to write a message: it is told once, in the words the log uses for the record, that its
-// tournament has ended, and is back at the menu without being offered the new tournament's
-// players; no message file changes, and the log says it once.
+// tournament has ended, and leaves the door at the menu without being offered the new
+// tournament's players; no message file changes, and the log says it once.
 TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionNeitherReadsNorSendsMessages) {
   ResetWhileOnline run("Maria Caller", "Maria");
   ASSERT_FALSE(HasFailure());
@@ -159,11 +159,14 @@ TEST_F(PlayerFileTrouble, AfterAResetTheOldSessionNeitherReadsNorSendsMessages) 
   DoorProcess& old = *run.old;
   const std::string ended = "The tournament Jose Caller logged into has ended";
 
-  ASSERT_TRUE(step(old, "S", "Press any key to continue")) << old.output();
+  ASSERT_TRUE(step(old, "S", "Press any key to leave the door")) << old.output();
   EXPECT_NE(old.screen().find(ended + "."), std::string::npos) << old.screen();
   EXPECT_NE(old.screen().find("No messages can be sent or read."), std::string::npos);
-  ASSERT_TRUE(step(old, " ", "Which: "));
-  ASSERT_NO_FATAL_FAILURE(backToTheMenuAndLeave(old));
+  old.mark();
+  old.send(" ");
+  old.waitFor("Press any key");  // the goodbye screen, which a plain caller is shown for a while
+  old.send(" ");
+  EXPECT_EQ(old.wait(), 0) << "the call ends at the menu";
   EXPECT_EQ(countIn(old.output(), ended), 1);
   EXPECT_EQ(old.output().find("or q)uit"), std::string::npos) << "no players offered";
   EXPECT_EQ(old.output().find("Welcome to the new tournament"), std::string::npos);
