@@ -85,7 +85,8 @@ TEST_P(EditorFlood, SixteenCallersFloodingAtOnceKeepTheirFirstLines) {
   everyone(callers, [](int node) { return addresseeOf(node) + "\r"; }, "Do you mean");
   everyone(callers, "Y", ansi() ? "To: " : " 1: ");
   // The editor is on the screen once its output stops (a screen drawn before it takes a key
-  // typed meanwhile as the one that stops it): only then does the flood start.
+  // typed meanwhile as the one that stops it): only then does the flood start. Its output has
+  // begun already, so the wait counts from its last byte.
   for (auto& caller : callers) ASSERT_GE(waitForScreen(*caller, caller->output().size() - 1, {"To: "}), 0);
   if (ansi()) {
     everyone(callers, floodOf, "Save Message", std::chrono::seconds(60));
