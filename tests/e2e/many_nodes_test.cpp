@@ -14,6 +14,7 @@
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
 #include "e2e/league_files.h"
+#include "e2e/node_calls.h"
 #include "players/player_record.h"
 
 namespace {
@@ -29,20 +30,6 @@ void writeDropFile(const DoorDir& dir, int node) {
   dir.write(folder + "/door32.sys", "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n" +
                                         std::to_string(node) + "\n" + nameOf(node) + "\n" + nameOf(node) +
                                         "\n100\n60\n1\n" + std::to_string(node) + "\n");
-}
-
-using Callers = std::vector<std::unique_ptr<DoorProcess>>;
-
-// One step for every caller before the next step: the keys, then the text they lead to.
-void everyone(Callers& callers, const std::string& keys, const std::string& expected) {
-  for (auto& caller : callers) {
-    caller->mark();
-    caller->send(keys);
-  }
-  for (std::size_t i = 0; i < callers.size(); ++i) {
-    ASSERT_TRUE(callers[i]->waitFor(expected, std::chrono::seconds(30)))
-        << "node " << i + 1 << " waiting for \"" << expected << "\":\n" << callers[i]->output();
-  }
 }
 
 Callers callEveryone(const DoorDir& dir, const std::string& firstScreen) {

@@ -2,8 +2,11 @@
 // the node's number, and the steps the end-to-end tests take with them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,26 @@ inline bool step(DoorProcess& door, const std::string& keys, const std::string& 
   door.mark();
   door.send(keys);
   return door.waitFor(expected);
+}
+
+using Callers = std::vector<std::unique_ptr<DoorProcess>>;
+
+// One step for every caller before any takes the next: each sends its keys (keysOf its node,
+// callers[0] being node 1), then each must come to the text. The doors answer side by side.
+inline void everyone(Callers& callers, const std::function<std::string(int node)>& keysOf, const std::string& expected,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+  for (std::size_t i = 0; i < callers.size(); ++i) {
+    callers[i]->mark();
+    callers[i]->send(keysOf(static_cast<int>(i) + 1));
+  }
+  for (std::size_t i = 0; i < callers.size(); ++i) {
+    ASSERT_TRUE(callers[i]->waitFor(expected, timeout))
+        << "node " << i + 1 << " waiting for \"" << expected << "\":\n" << callers[i]->output();
+  }
+}
+
+inline void everyone(Callers& callers, const std::string& keys, const std::string& expected) {
+  everyone(callers, [&](int) { return keys; }, expected);
 }
 
 // Waits until one of the texts shows in the output after `from`; the first one's index, -1
