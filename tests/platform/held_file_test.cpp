@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "platform/descriptor_io.h"
@@ -18,11 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A reader outside the door: a plain open and read, no lock or sharing of its own asked for.
 std::string readWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
