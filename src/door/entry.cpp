@@ -84,6 +84,7 @@ void dailyMaintenanceWhenDue() {
       break;
     case RunMode::Maintain:
       od::od_log_write("Running Maintenance");
+      removeGhostPresenceFiles();
       maintenance::advanceDay();
       break;
     case RunMode::Reset:
@@ -108,6 +109,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
   setServingCaller(true);
   od::od_control.disableLocalNamePrompt = true;
   runStartUp(StartUpFor::Caller);
+  removeGhostPresenceFiles();
   league::readLeagueConfig();
   league::checkOwnKeyPair();
 

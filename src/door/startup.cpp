@@ -68,7 +68,7 @@ void exitRoutine() {
   bool unopenable = false;
   if (!players::noPlayer) players::saveCurrentPlayerAtExit(unopenable);
   if (g_servingCaller) {
-    platform::removeFile(platform::doorPath(presenceFileName(od::od_control.node)));
+    removePresenceFile();
     platform::removeFile(platform::doorPath("CHATLINE." + std::to_string(od::od_control.node)));
   }
   players::freePlayerList();

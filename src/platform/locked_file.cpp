@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
+
+#include "platform/descriptor_io.h"
 
 namespace platform {
 namespace {
@@ -93,6 +96,34 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode) {
   result.fd = fd;
   result.status = OpenStatus::Opened;
   return result;
+}
+
+int createHeldFile(const std::string& path, const void* bytes, std::size_t size) {
+  // A name of this process's own beside path: no other live process writes it, and the rename
+  // keeps the file (and so its lock) whole.
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (lockWholeFile(fd, F_RDLCK) != 0 || !writeAt(fd, 0, bytes, size) || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool removeUnheldFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool removed = false;
+  if (lockWholeFile(fd, F_WRLCK) == 0) {
+    // Only the file this lock is on: one put in its place meanwhile belongs to a live holder.
+    struct stat locked {}, named {};
+    removed = ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+              locked.st_ino == named.st_ino && ::unlink(path.c_str()) == 0;
+  }
+  ::close(fd);
+  return removed;
 }
 
 }  // namespace platform

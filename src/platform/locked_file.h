@@ -25,8 +25,20 @@
 //
 // Tests can make any open report a conflict or a failure before it reaches the system through
 // setOpenFaultHook, and so count attempts and drive the retry loops without a second process.
+//
+// Held files are the one exception to "no lock outlives one operation": a file a process holds for
+// as long as it lives, so that a file whose holder died (killed outright, a power cut) can be told
+// from a live one and cleared. The hold is advisory: a reader that only opens and reads the file,
+// or takes a read lock or deny-write sharing of its own, keeps working while it is held.
+//   POSIX: a shared open-file-description lock (flock where the file system lacks them) that lives
+//   with the descriptor returned; the descriptor is not inherited by programs the process starts.
+//   The file is written under a temporary name and renamed into place, so the name never shows a
+//   file that is not held yet. Removing asks for the exclusive lock: granted, nobody holds it.
+//   Windows: an open handle that shares reading and writing but not deleting; removing tries the
+//   delete, which Windows refuses while any holder's handle is open.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -56,5 +68,14 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode);
 // it without touching the file; Opened lets the open go ahead. An empty hook removes it.
 using OpenFaultHook = std::function<OpenStatus(const std::string& path)>;
 void setOpenFaultHook(OpenFaultHook hook);
+
+// Puts a file of exactly these bytes at path (replacing one there) and holds it. Returns the
+// holding descriptor, which closeDescriptor (platform/descriptor_io.h) lets go of, or -1 when the
+// file could not be made; then nothing new is left at path. The process must not open and close
+// path elsewhere while it holds it.
+int createHeldFile(const std::string& path, const void* bytes, std::size_t size);
+// Removes path when no process holds it (see above): true when it was removed, false when it is
+// held, missing, or cannot be removed.
+bool removeUnheldFile(const std::string& path);
 
 }  // namespace platform

@@ -94,4 +94,26 @@ LockedOpen openLocked(const std::string& path, int flags, ShareMode mode) {
   return result;
 }
 
+int createHeldFile(const std::string& path, const void* bytes, std::size_t size) {
+  // The writing handle shares writing only so that the holding one, a reader's, can open beside
+  // it; neither shares deleting, so from the create on no other process can remove the file.
+  const std::wstring native = win::widePath(path);
+  const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  HANDLE writer = ::CreateFileW(native.c_str(), GENERIC_WRITE, sharing, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (writer == INVALID_HANDLE_VALUE) return -1;
+  HANDLE holder = ::CreateFileW(native.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool wrote = holder != INVALID_HANDLE_VALUE &&
+                     ::WriteFile(writer, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size;
+  ::CloseHandle(writer);
+  const int fd = wrote ? ::_open_osfhandle(reinterpret_cast<intptr_t>(holder), _O_RDONLY | _O_BINARY | _O_NOINHERIT) : -1;
+  if (fd < 0) {
+    if (holder != INVALID_HANDLE_VALUE) ::CloseHandle(holder);
+    ::DeleteFileW(native.c_str());
+  }
+  return fd;
+}
+
+bool removeUnheldFile(const std::string& path) { return ::DeleteFileW(win::widePath(path).c_str()) != 0; }
+
 }  // namespace platform

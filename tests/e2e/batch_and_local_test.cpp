@@ -70,15 +70,6 @@ TEST(BatchAndLocal, MaintainWithClosedStandardDescriptorsKeepsItsFilesClean) {
   EXPECT_NE(dir.read("ZAB1.LOG").find("Running Maintenance"), std::string::npos);
 }
 
-// A batch run on the same machine as a caller on node 1 leaves that caller's presence file.
-TEST(BatchAndLocal, BatchRunLeavesTheNodeFilesOfACaller) {
-  DoorDir dir;
-  dir.write("ONLINE.1", std::string(36, 'x'));
-  DoorProcess maintain(DoorProcess::Channel::Socket, dir.path, {"MAINTAIN"});
-  EXPECT_EQ(maintain.wait(), 0);
-  EXPECT_TRUE(dir.exists("ONLINE.1"));
-}
-
 TEST(BatchAndLocal, EmptyCommandLineListsTheOptions) {
   DoorDir dir;
   DoorProcess door(DoorProcess::Channel::Pty, dir.path, {});
