@@ -11,6 +11,7 @@
 
 #include "common/config_text.h"
 #include "common/identity.h"
+#include "common/kill_point.h"
 #include "doorkit/od.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
@@ -91,9 +92,13 @@ std::vector<std::string> dateFileWords() {
 bool writeDateLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  if (g_heldDateFile >= 0)
-    return platform::truncateDescriptor(g_heldDateFile, 0) &&
-           platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
+  if (g_heldDateFile >= 0) {
+    const bool truncated = platform::truncateDescriptor(g_heldDateFile, 0);
+    killPointPassed();
+    const bool written = truncated && platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
+    killPointPassed();
+    return written;
+  }
   std::FILE* file = platform::openFileStream(dateFilePath(), "wb");
   bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file && std::fclose(file) != 0) written = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/date_file.h"
+#include "common/kill_point.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
@@ -29,6 +30,7 @@ namespace {
 void countDayUp() {
   const std::string path = players::currentDayPath();
   std::FILE* file = common::nfopen(path, common::Share::DenyAll);
+  common::killPointPassed();
   if (!file) {
     od::_od_printf("`bright red`ERROR OPENING %s to update current day.\n\r", path.c_str());
     std::string line = "ERROR Opening: " + path + " to update current day";
@@ -37,7 +39,9 @@ void countDayUp() {
   }
   unsigned char bytes[2];
   std::int16_t day = 1;
-  if (std::fread(bytes, 1, 2, file) == 2) {
+  const bool read = std::fread(bytes, 1, 2, file) == 2;
+  common::killPointPassed();
+  if (read) {
     const auto stored = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
     day = static_cast<std::int16_t>(stored + 1);
   }
@@ -47,8 +51,10 @@ void countDayUp() {
   bytes[0] = static_cast<unsigned char>(raw & 0xFF);
   bytes[1] = static_cast<unsigned char>(raw >> 8);
   // A full disk must not pass for a day counted: the stored day would fall one behind unseen.
-  bool written = std::fwrite(bytes, 1, 2, file) == 2;
+  bool written = std::fwrite(bytes, 1, 2, file) == 2 && std::fflush(file) == 0;
+  common::killPointPassed();
   if (std::fclose(file) != 0) written = false;
+  common::killPointPassed();
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s to update current day.\n\r", path.c_str());
     std::string line = "ERROR Writing: " + path + " to update current day";
