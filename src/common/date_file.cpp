@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <ctime>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "common/config_text.h"
 #include "common/identity.h"
+#include "common/kill_point.h"
 #include "doorkit/od.h"
 #include "platform/clock.h"
 #include "platform/descriptor_io.h"
@@ -36,6 +39,7 @@ std::string dateFilePath() { return platform::doorPath(std::string(identity::kBa
 namespace {
 
 constexpr const char* kCountedWord = "counted";
+constexpr const char* kCountingWord = "counting";
 
 // The descriptor of the date file that this run's maintenance holds; -1 when it holds none.
 int g_heldDateFile = -1;
@@ -65,11 +69,11 @@ DateRead readDateText(std::string& text) {
   return DateRead::Read;
 }
 
-// The first three words of the text, a word longer than kMaxWordChars counting as several.
+// The first four words of the text, a word longer than kMaxWordChars counting as several.
 std::vector<std::string> wordsOf(const std::string& text) {
   std::vector<std::string> words;
   std::size_t at = 0;
-  while (words.size() < 3) {
+  while (words.size() < 4) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     if (at >= text.size()) break;
     std::size_t end = at;
@@ -80,7 +84,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
-// The words of the date file, at most the first three.
+// The words of the date file, at most the first four.
 std::vector<std::string> dateFileWords() {
   std::string text;
   if (readDateText(text) != DateRead::Read) return {};
@@ -91,9 +95,14 @@ std::vector<std::string> dateFileWords() {
 bool writeDateLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  if (g_heldDateFile >= 0)
-    return platform::truncateDescriptor(g_heldDateFile, 0) &&
-           platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
+  if (g_heldDateFile >= 0) {
+    // Written over, then cut: emptied first, a kill in between would lose the date and the note.
+    const bool written = platform::writeAt(g_heldDateFile, 0, bytes.data(), bytes.size());
+    killPointPassed();
+    const bool cut = written && platform::truncateDescriptor(g_heldDateFile, static_cast<long>(bytes.size()));
+    killPointPassed();
+    return cut;
+  }
   std::FILE* file = platform::openFileStream(dateFilePath(), "wb");
   bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file && std::fclose(file) != 0) written = false;
@@ -142,13 +151,16 @@ bool isNewDay() {
   return words.empty() || !config::equalsNoCase(words[0], todayDate());
 }
 
-bool markDayCounted() {
+namespace {
+
+// Writes today's note of the count below the last finished date.
+bool writeDayNote(const std::string& note) {
   std::vector<std::string> words = dateFileWords();
   // The first word is the last finished date, unless it is already a note of its own.
   std::string finished = words.empty() || words[0] == todayDate() ? "" : words[0];
   std::vector<std::string> lines;
   if (!finished.empty()) lines.push_back(finished);
-  lines.push_back(todayDate() + " " + kCountedWord);
+  lines.push_back(todayDate() + " " + note);
   if (finished.empty()) lines.insert(lines.begin(), "--/--/--");
   if (writeDateLines(lines)) return true;
   od::_od_printf("`BRIGHT RED`ERROR CREATING %s\n\r", dateFilePath().c_str());
@@ -157,9 +169,28 @@ bool markDayCounted() {
   return false;
 }
 
-bool dayCountedToday() {
+}  // namespace
+
+bool markDayCounting(std::int16_t day) { return writeDayNote(std::string(kCountingWord) + " " + std::to_string(day)); }
+
+bool markDayCounted() { return writeDayNote(kCountedWord); }
+
+DayNote dayNoteToday() {
   const std::vector<std::string> words = dateFileWords();
-  return words.size() >= 3 && words[1] == todayDate() && words[2] == kCountedWord;
+  DayNote note;
+  // A note sits below a date other than today's: today's date first is a finished maintenance,
+  // whatever a tail left after it says.
+  if (words.size() < 3 || words[0] == todayDate() || words[1] != todayDate()) return note;
+  if (words[2] == kCountedWord) {
+    note.counted = true;
+  } else if (words[2] == kCountingWord && words.size() >= 4) {
+    char* end = nullptr;
+    const long day = std::strtol(words[3].c_str(), &end, 10);
+    // A day that does not read whole is no note: the count is made.
+    if (end != words[3].c_str() && *end == '\0' && day >= INT16_MIN && day <= INT16_MAX)
+      note.countingTo = static_cast<std::int16_t>(day);
+  }
+  return note;
 }
 
 }  // namespace common

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/date_file.h"
+#include "common/kill_point.h"
 #include "common/share_open.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
@@ -25,10 +27,13 @@ namespace maintenance {
 namespace {
 
 // CURRENT.DAY one up, under an exclusive open so that no other node reads the day half-way.
-// A missing file is created; one too short to hold a day starts the count at 1.
-void countDayUp() {
+// A missing file is created; one too short to hold a day starts the count at 1. The day it is
+// about to store is noted in the date file first; countingTo is such a note left by a
+// maintenance killed meanwhile, and when CURRENT.DAY already holds that day, its count stands.
+void countDayUp(std::optional<std::int16_t> countingTo) {
   const std::string path = players::currentDayPath();
   std::FILE* file = common::nfopen(path, common::Share::DenyAll);
+  common::killPointPassed();
   if (!file) {
     od::_od_printf("`bright red`ERROR OPENING %s to update current day.\n\r", path.c_str());
     std::string line = "ERROR Opening: " + path + " to update current day";
@@ -37,18 +42,31 @@ void countDayUp() {
   }
   unsigned char bytes[2];
   std::int16_t day = 1;
-  if (std::fread(bytes, 1, 2, file) == 2) {
+  const bool read = std::fread(bytes, 1, 2, file) == 2;
+  common::killPointPassed();
+  if (read) {
     const auto stored = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+    if (countingTo && stored == *countingTo) {
+      std::fclose(file);
+      common::killPointPassed();
+      players::currentDay = stored;
+      return;
+    }
     day = static_cast<std::int16_t>(stored + 1);
   }
+  // Noted before it is stored, so that a kill between the two leaves a note to go on from. A
+  // note that cannot be written is reported and the count is made all the same.
+  common::markDayCounting(day);
   od::_od_printf("`cyan`Advancing current day to `bright cyan`%d`cyan`.\n\r", day);
   std::rewind(file);
   const std::uint16_t raw = static_cast<std::uint16_t>(day);
   bytes[0] = static_cast<unsigned char>(raw & 0xFF);
   bytes[1] = static_cast<unsigned char>(raw >> 8);
   // A full disk must not pass for a day counted: the stored day would fall one behind unseen.
-  bool written = std::fwrite(bytes, 1, 2, file) == 2;
+  bool written = std::fwrite(bytes, 1, 2, file) == 2 && std::fflush(file) == 0;
+  common::killPointPassed();
   if (std::fclose(file) != 0) written = false;
+  common::killPointPassed();
   if (!written) {
     od::_od_printf("`bright red`ERROR WRITING %s to update current day.\n\r", path.c_str());
     std::string line = "ERROR Writing: " + path + " to update current day";
@@ -118,12 +136,13 @@ void runStep(int number, Step step) {
 // reset value for the rest of the run, so it resets once more and the day ends at 0), the date.
 void runMaintenanceSteps() {
   runStep(1, [] { league::processInbound(); });
-  // A maintenance killed after it counted the day left a note: the day is not counted again.
+  // A maintenance killed in or after the count left a note of how far it went: the day is not
+  // counted again.
   runStep(2, [] {
-    if (!common::dayCountedToday()) {
-      countDayUp();
-      common::markDayCounted();
-    }
+    const common::DayNote note = common::dayNoteToday();
+    if (note.counted) return;
+    countDayUp(note.countingTo);
+    common::markDayCounted();
   });
   runStep(3, [] {
     if (platform::fileExists(platform::doorPath("INTERBBS.CFG"))) league::makeOutbound(league::kWithPlayers);

@@ -47,4 +47,6 @@ void restoreHangUpSignals() {
 
 void stopSelf() { std::raise(SIGSTOP); }
 
+void killSelf() { std::raise(SIGKILL); }
+
 }  // namespace platform

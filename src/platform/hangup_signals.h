@@ -22,5 +22,7 @@ void restoreHangUpSignals();
 // Stops the process where it stands, as Ctrl-Z does (SIGSTOP; on Windows its main thread is
 // suspended), until it is continued or killed.
 void stopSelf();
+// Ends the process at once, as a power cut or SIGKILL does: no handler, no flush, no cleanup.
+void killSelf();
 
 }  // namespace platform

@@ -40,4 +40,7 @@ void restoreHangUpSignals() {
 
 void stopSelf() { ::SuspendThread(::GetCurrentThread()); }
 
+// The exit code a POSIX shell reports for a process ended by SIGKILL.
+void killSelf() { ::TerminateProcess(::GetCurrentProcess(), 137); }
+
 }  // namespace platform

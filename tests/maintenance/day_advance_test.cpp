@@ -135,24 +135,35 @@ TEST_F(DayAdvance, ARunThatFindsTheDayDoneMeanwhileCountsNothing) {
 }
 #endif
 
-// A maintenance killed after it counted the day leaves a note; the next one goes on from there
-// and counts nothing more. A note from another day is no reason to skip today's count.
-TEST_F(DayAdvance, AMaintenanceKilledAfterTheCountDoesNotCountTwice) {
+// A maintenance killed in its count leaves a note; the next one goes on from there and counts
+// the day only when the killed one did not store it. A note from another day is no reason to
+// skip today's count, nor is one in the tail left after today's finished date.
+TEST_F(DayAdvance, AMaintenanceKilledInTheCountDoesNotCountTwice) {
   struct Case {
     const char* name;
     std::string dateFile;
     std::string dayAfter;
+    bool forced = false;  // MAINTAIN, which counts even when today's maintenance is done
   };
   const Case cases[] = {
       {"killed after today's count", "03/04/26\r\n03/05/26 counted\r\n", std::string("\x05\x00", 2)},
+      {"killed after the day was stored", "03/04/26\r\n03/05/26 counting 5\r\n", std::string("\x05\x00", 2)},
+      {"killed before the day was stored", "03/04/26\r\n03/05/26 counting 6\r\n", std::string("\x06\x00", 2)},
+      {"a first count killed", "--/--/--\r\n03/05/26 counting 5\r\n", std::string("\x05\x00", 2)},
+      {"a day that does not read", "03/04/26\r\n03/05/26 counting 5x\r\n", std::string("\x06\x00", 2)},
       {"a note left from yesterday", "03/03/26\r\n03/04/26 counted\r\n", std::string("\x06\x00", 2)},
       {"finished yesterday", "03/04/26\r\n", std::string("\x06\x00", 2)},
+      {"a note's tail after today's date", "03/05/26\r\n03/05/26 counted\r\n", std::string("\x06\x00", 2), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     door.writeFile("CURRENT.DAY", std::string("\x05\x00", 2));
     door.writeFile("ZAB_KS_D.DAT", c.dateFile);
-    EXPECT_TRUE(maintenance::advanceDayWhenDue());
+    if (c.forced) {
+      maintenance::advanceDay();
+    } else {
+      EXPECT_TRUE(maintenance::advanceDayWhenDue());
+    }
     EXPECT_EQ(door.readFile("CURRENT.DAY"), c.dayAfter);
     EXPECT_EQ(door.readFile("ZAB_KS_D.DAT"), "03/05/26\r\n");
   }
