@@ -57,6 +57,11 @@ void od_disp_str(const char* text);
 void od_putch(char ch);
 void od_repeat(char ch, int count);
 void od_clr_scr();
+// The caller's screen may no longer show what the kit sent (line noise, another program, a
+// resized window): every cell, the cursor and the colour count as unknown, so the next frame
+// sends the whole screen and not only what changed. Every explicit repaint (a Redraw key) calls
+// it before drawing.
+void od_forget_screen();
 void od_clr_line();                // from the cursor to the end of the line
 // Plain-text callers cannot be positioned: nothing is sent and the model's cursor stays where
 // the caller's really is.

@@ -92,6 +92,8 @@ void od_clr_scr() {
   out.clearScreen();
 }
 
+void od_forget_screen() { kit::shownScreen().markAllUnsure(); }
+
 void od_clr_line() {
   kit::Writer out;
   out.clearToEndOfLine();

@@ -217,7 +217,7 @@ void od_init() {
 
   // What the caller's terminal shows at the start (the BBS's last screen) is not known: a first
   // frame's clear must go out whole, not as the difference from a blank screen.
-  kit::shownScreen().markAllUnsure();
+  od_forget_screen();
   // Each reply to the caller goes out as one frame.
   kit::setFrames(true);
   od_clr_scr();

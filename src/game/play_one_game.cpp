@@ -76,6 +76,8 @@ int playOneGame() {
       } else if (key == 'I') {
         showInstructions();
       } else if (key == 'R') {
+        // The caller asks because their screen no longer shows the board: all of it goes out.
+        od::od_forget_screen();
         drawBoard();
       } else if (key == 'Q') {
         int answer = screens::askChoice(

@@ -84,6 +84,8 @@ void mainMenu() {
         goodbyeScreen();
         return;
       default:
+        // A repaint the caller asked for: their screen may show anything by now.
+        od::od_forget_screen();
         break;
     }
   }

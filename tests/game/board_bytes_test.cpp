@@ -14,6 +14,7 @@
 #include "game/play_one_game.h"
 #include "game/random.h"
 #include "support/ansi_decoder.h"
+#include "support/overwrite_watch.h"
 #include "support/solver.h"
 #include "support/step_watch.h"
 
@@ -74,5 +75,24 @@ TEST(BoardBytes, EveryStepOfAWonGameDecodesToTheModel) {
     AnsiDecoder terminal(avatar);
     terminal.feed(watch.output());
     EXPECT_EQ(terminal.differencesFrom(od::kit::screen()), "");
+  }
+}
+
+TEST(BoardBytes, RedrawRepairsAScreenSpoiledFromOutside) {
+  // Another program cleared the screen and wrote over it in its own colours, cursor elsewhere.
+  const std::string noise = "\x1b[0;1;33;44m\x1b[2J\x1b[3;20Hline noise \xB0\xB1\xB2\x1b[0m\x1b[24;70H";
+  for (bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    GameDoor game(CallerOptions{.ansi = true, .avatar = avatar});
+    game.saveBoard(solvableDeal());
+    game.door.keys("R" "1");
+    auto watch = watchOverwrite(noise, avatar);
+    game.door.run([&] {
+      game::drawBoard();
+      game::playOneGame();
+    });
+    EXPECT_EQ(watch->differences, "");
+    EXPECT_TRUE(showsBoard(game.player));
+    EXPECT_GT(watch->repaintBytes, 1000u);
   }
 }

@@ -13,6 +13,7 @@
 #include "players/player_file.h"
 #include "screens/shown_text.h"
 #include "support/door_harness.h"
+#include "support/overwrite_watch.h"
 
 namespace {
 
@@ -56,6 +57,17 @@ TEST_F(MainMenu, RedrawKeysChangeNothing) {
   EXPECT_EQ(countIn(shownText(door.sent()), "Press any key"), 1);  // only the goodbye's
   EXPECT_FALSE(platform::fileExists(door.path("PLAYER.DAT")));
   EXPECT_TRUE(door.terminal().inputEmpty());
+}
+
+TEST_F(MainMenu, RedrawKeysRepairAScreenSpoiledFromOutside) {
+  for (const char* key : {"R", "T", "|", "!"}) {
+    SCOPED_TRACE(key);
+    DoorHarness door;
+    door.keys(std::string(key) + "Q");
+    auto watch = watchOverwrite("\x1b[1;37;41m\x1b[2J\x1b[10;10Hsomething else\x1b[0m");
+    door.run([] { menus::mainMenu(); });
+    EXPECT_EQ(watch->differences, "");
+  }
 }
 
 TEST_F(MainMenu, PlayWritesThePlayersRecordAtItsNumber) {
