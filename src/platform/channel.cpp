@@ -2,6 +2,8 @@
 #include "platform/channel.h"
 
 #include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -51,6 +53,12 @@ const bool kNonSocketDropHandleMeansStdio = true;
 bool isSocket(int fd) {
   struct stat st{};
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+void sendWritesAtOnce(int fd) {
+  // Fails on a Unix socket or a pipe, which have nothing to hold back: that is left alone.
+  int on = 1;
+  static_cast<void>(::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on));
 }
 
 }  // namespace platform

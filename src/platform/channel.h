@@ -23,6 +23,11 @@ bool inputWaiting(int fd);
 bool writeAll(int fd, std::string_view bytes, bool socket);
 // True when fd is an open socket.
 bool isSocket(int fd);
+// Has a TCP socket send each write at once (TCP_NODELAY): otherwise a small write still waiting
+// for its acknowledgement holds back the next one, and a screen sent just after a few bytes
+// reaches the caller only when the far side's delayed acknowledgement comes (some 40 ms). On a
+// socket that is not TCP nothing changes.
+void sendWritesAtOnce(int fd);
 // What a DOOR32.SYS socket handle that is no socket means. POSIX: the caller is on standard I/O
 // after all (Linux BBS packages set to standard I/O write type 2 with a number of their own).
 // Windows: nothing a BBS hands a door that way, so the handle is refused, as -H refuses one.

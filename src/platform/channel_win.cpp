@@ -276,4 +276,11 @@ bool isSocket(int fd) {
   return ::getsockopt(asSocket(fd), SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) == 0;
 }
 
+void sendWritesAtOnce(int fd) {
+  // Fails on a socket that is not TCP, which has nothing to hold back: that is left alone.
+  startWinsock();
+  BOOL on = TRUE;
+  static_cast<void>(::setsockopt(asSocket(fd), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on));
+}
+
 }  // namespace platform

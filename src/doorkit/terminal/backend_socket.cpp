@@ -6,6 +6,9 @@
 namespace od::kit {
 
 std::unique_ptr<Terminal> backend_socket(int fd) {
+  // The door's replies are written as they are ready (the probe's wipe, then the first screen
+  // right after it): each has to leave at once, not wait for the last one's acknowledgement.
+  platform::sendWritesAtOnce(fd);
   FdOptions options;
   options.telnet = true;
   options.socket = true;
