@@ -1,8 +1,10 @@
-// The real backends in-process: stdio on a pseudo-terminal, the telnet socket on a socket pair,
-// and the local console without a terminal.
+// The real backends in-process: stdio on a pseudo-terminal, the telnet socket on a socket pair
+// and on a loopback TCP connection, and the local console without a terminal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -10,6 +12,7 @@
 
 #include "doorkit/terminal/backends.h"
 #include "doorkit/terminal/fd_terminal.h"
+#include "e2e/listen_ports.h"
 #include "support/door_harness.h"
 
 using namespace od::kit;
@@ -85,6 +88,29 @@ TEST(Backends, SocketStripsTelnetAndNeverSendsIac) {
   EXPECT_EQ(terminal->readByte(1000), kReadHangUp);
   EXPECT_FALSE(terminal->write("lost"));  // EPIPE, and no SIGPIPE kills the door
   ::close(pair[0]);
+}
+
+TEST(Backends, ATcpCallersWritesGoOutAtOnce) {
+  // A small write held back for the last one's acknowledgement would keep a screen some 40 ms.
+  int port = 0;
+  const int listener = listenOnLoopback(1, port);
+  ASSERT_GE(listener, 0);
+  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(door, 0);
+  std::unique_ptr<Terminal> terminal = backend_socket(door);
+  int noDelay = 0;
+  socklen_t length = sizeof noDelay;
+  ASSERT_EQ(::getsockopt(door, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+  EXPECT_NE(noDelay, 0);
+  ::close(door);
+  ::close(caller);
+  ::close(listener);
 }
 
 TEST(Backends, HangUpOnTheSocketEndsTheRunThroughTheExit) {
