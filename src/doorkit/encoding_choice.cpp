@@ -71,7 +71,9 @@ class ReportReader {
     if (semi == 0 || semi == std::string::npos || semi + 1 == params.size() ||
         params.find(';', semi + 1) != std::string::npos)
       return false;
-    const auto number = [](const char* digits) { return static_cast<int>(std::min(std::strtol(digits, nullptr, 10), 9999L)); };
+    const auto number = [](const char* digits) {
+      return static_cast<int>(std::min(std::strtol(digits, nullptr, 10), 9999L));
+    };
     position_ = {number(params.c_str()), number(params.c_str() + semi + 1)};
     return position_.row > 0 && position_.column > 0;
   }

@@ -19,7 +19,8 @@ void newCallerDoor(const DoorDir& dir) {
   for (const char* lib : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
     std::filesystem::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + lib, dir.path + lib);
   dir.write("ZAB_KS.CFG", "SystemName Test BBS\n");
-  dir.write("door32.sys", "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n1\nAnn Caller\nAnn\n100\n60\n1\n1\n");
+  dir.write("door32.sys",
+            "2\n" + std::to_string(kChildSocketFd) + "\n38400\nSome BBS 1.0\n1\nAnn Caller\nAnn\n100\n60\n1\n1\n");
 }
 
 std::unique_ptr<DoorProcess> call(const DoorDir& dir) {
