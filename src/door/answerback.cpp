@@ -8,6 +8,9 @@
 namespace door {
 
 void runAnswerbackTest() {
+  // In a UTF-8 session byte 5 goes out as the club glyph, never as ENQ: there is nothing to find
+  // out, and the caller would only see the glyph during the wait.
+  if (od::od_control.utf8) return;
   od::od_clear_keybuffer();
   od::od_putch(5);
   common::pause(500);

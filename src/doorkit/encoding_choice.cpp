@@ -20,12 +20,22 @@ const char* nameOf(bool utf8) { return utf8 ? "UTF-8" : "CP437"; }
 
 EncodingChoice chosen(bool utf8, const std::string& why) { return {utf8, std::string("Encoding ") + nameOf(utf8) + why}; }
 
+// Where the probe puts the cursor before its first question. A screen of fewer rows puts it on its
+// last row instead, but never on row 1: the row that function keys with a modifier carry in a
+// sequence of the same form (Ctrl-F3 is ESC [ 1 ; 5 R on xterm-style terminals).
+constexpr int kProbeRow = 25;
+
+// A reported position.
+struct Position {
+  int row = 0, column = 0;
+};
+
 // Picks cursor-position reports (ESC [ row ; column R) out of what the terminal sends; every
 // other byte is the caller's typing and goes to typed as it came.
 class ReportReader {
  public:
   explicit ReportReader(std::string& typed) : typed_(typed) {}
-  // True when the byte completed a report; column() then holds its column.
+  // True when the byte completed a report; position() then holds it.
   bool feed(unsigned char byte) {
     if (!held_.empty()) {
       const bool goesOn = held_.size() == 1 ? byte == '['
@@ -35,6 +45,7 @@ class ReportReader {
         return false;
       }
       if (byte == 'R' && held_.size() > 2 && parse(held_.substr(2))) {
+        report_ = held_ + 'R';
         held_.clear();
         return true;
       }
@@ -49,55 +60,69 @@ class ReportReader {
     typed_ += held_;
     held_.clear();
   }
-  int column() const { return column_; }
+  // The last report was not the answer waited for: a key that looks like one, kept as typed.
+  void passOn() { typed_ += report_; }
+  Position position() const { return position_; }
 
  private:
-  // "row;column", both numbers.
+  // "row;column", both numbers above 0.
   bool parse(const std::string& params) {
     const std::size_t semi = params.find(';');
     if (semi == 0 || semi == std::string::npos || semi + 1 == params.size() ||
         params.find(';', semi + 1) != std::string::npos)
       return false;
-    column_ = static_cast<int>(std::min(std::strtol(params.c_str() + semi + 1, nullptr, 10), 9999L));
-    return column_ > 0;
+    const auto number = [](const char* digits) {
+      return static_cast<int>(std::min(std::strtol(digits, nullptr, 10), 9999L));
+    };
+    position_ = {number(params.c_str()), number(params.c_str() + semi + 1)};
+    return position_.row > 0 && position_.column > 0;
   }
 
   std::string& typed_;
   std::string held_;
-  int column_ = 0;
+  std::string report_;
+  Position position_;
 };
 
-// Waits up to kProbeWaitMs for a report; its column, or 0 when none came (or the line dropped).
-int awaitColumn(Terminal& terminal, ReportReader& reader) {
+// Waits up to kProbeWaitMs for the report that isOurs accepts; other reports are keys. The
+// position, or row 0 when none came (or the line dropped).
+template <typename IsOurs>
+Position awaitPosition(Terminal& terminal, ReportReader& reader, IsOurs isOurs) {
   const std::int64_t deadline = platform::clock().nowMilliseconds() + kProbeWaitMs;
   for (;;) {
     // What has arrived by the deadline still counts: the last read does not wait.
     const std::int64_t left = std::max<std::int64_t>(deadline - platform::clock().nowMilliseconds(), 0);
     const int byte = readByteOnClock(terminal, static_cast<int>(left));
-    if (byte == kReadHangUp) return 0;  // the next read of a key finds the line dropped too
+    if (byte == kReadHangUp) return {};  // the next read of a key finds the line dropped too
     if (byte == kReadTimeout) {
-      if (left == 0) return 0;
+      if (left == 0) return {};
       continue;
     }
-    if (reader.feed(static_cast<unsigned char>(byte))) return reader.column();
+    if (!reader.feed(static_cast<unsigned char>(byte))) continue;
+    if (isOurs(reader.position())) return reader.position();
+    reader.passOn();
   }
 }
 
 EncodingChoice probe(Terminal& terminal, std::string& typed) {
   ReportReader reader(typed);
   const std::string wait = " within " + std::to_string(kProbeWaitMs) + " ms";
-  if (!terminal.write("\x1b[25;1H\x1b[6n")) return chosen(false, ": the line dropped");
-  const int before = awaitColumn(terminal, reader);
-  if (before == 0) {
+  if (!terminal.write("\x1b[" + std::to_string(kProbeRow) + ";1H\x1b[6n")) return chosen(false, ": the line dropped");
+  const Position before = awaitPosition(terminal, reader, [](Position at) {
+    return at.column == 1 && at.row > 1 && at.row <= kProbeRow;
+  });
+  if (before.row == 0) {
     reader.giveBack();
     return chosen(false, ": the terminal did not answer the cursor-position request" + wait);
   }
   const bool sent = terminal.write(std::string(kProbeCharacter) + "\x1b[6n");
-  const int after = sent ? awaitColumn(terminal, reader) : 0;
+  // The character moves the cursor along its row, never off it.
+  const Position after = sent ? awaitPosition(terminal, reader, [&](Position at) { return at.row == before.row; })
+                              : Position{};
   reader.giveBack();
   terminal.write("\r\x1b[K");  // the character goes again, whatever the terminal made of it
-  if (after == 0) return chosen(false, ": the terminal did not answer the second cursor-position request" + wait);
-  return encodingFromColumns(before, after);
+  if (after.row == 0) return chosen(false, ": the terminal did not answer the second cursor-position request" + wait);
+  return encodingFromColumns(before.column, after.column);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 // A UTF-8 terminal moves one column (two, if it draws the character wide), a code-page-437
 // terminal three, one glyph per byte. Each answer is waited for kProbeWaitMs at most; a terminal
 // that does not answer the first question is taken as code page 437 and is sent nothing more.
-// The character is wiped at once, and od_init draws the first screen after the probe. Keys the
-// caller types meanwhile are kept; an answer that comes too late arrives among the keys, where
-// the key decoder drops it (a cursor-position report of any row but 1 is no key).
+// The character is wiped at once, and od_init draws the first screen after the probe. Only the
+// answers to these questions count: the first reports column 1 of row 25 (or of a shorter
+// screen's last row), the second the same row. Keys the caller types meanwhile are kept, those
+// whose sequence looks like a report too (Ctrl-F3 is ESC[1;5R on xterm-style terminals); an
+// answer that comes too late arrives among the keys, where the key decoder drops it (a
+// cursor-position report of any row but 1 is no key).
 //
 // Plain-text callers are not asked: their terminal may not understand the question. The sysop's
 // own console (local and batch modes) follows its locale unless the -E option says otherwise.

@@ -1,4 +1,4 @@
-// Key input: od_get_key, od_get_answer, od_input_str, od_clear_keybuffer and the waiting they
+// Key input: od_get_key, od_peek_key, od_get_answer, od_input_str, od_clear_keybuffer and the waiting they
 // share.
 //
 // Every wait is measured on platform::clock(): a backend may come back before the time it was
@@ -191,6 +191,12 @@ bool keysWaiting() {
 }  // namespace kit
 
 int od_get_key(bool wait) { return kit::nextKey(wait); }
+
+int od_peek_key() {
+  if (kit::keysWaiting()) return kit::g_input.keys.front();
+  kit::exitIfCarrierLost();
+  return 0;
+}
 
 char od_get_answer(const char* keys) {
   for (;;) {

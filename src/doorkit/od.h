@@ -112,6 +112,8 @@ bool od_restore_screen(void* buffer);
 
 // The next key; without waiting, 0 when there is none.
 int od_get_key(bool wait);
+// The next key without taking it (it stays for the next read); 0 when there is none.
+int od_peek_key();
 // Waits for one of the keys in the list (case ignored) and returns the list's character.
 char od_get_answer(const char* keys);
 // One line of at most maxLength characters, codes lowest..highest; Enter ends it.

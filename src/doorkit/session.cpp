@@ -4,9 +4,11 @@
 // Start: the command line gives node, local mode, drop-file path, door directory and socket
 // handle; od_init reads the configuration file (it may name the drop-file directory), then the
 // drop file unless the run is local, then opens the terminal and clears the caller's screen.
-// A start that fails (no usable drop file, a -H handle that is no socket, on Windows a DOOR32.SYS one) says why on stderr and
-// in the log and ends with error level 1 without the before-exit callback: nothing has started
-// that the program would have to save or clean up.
+// A start that fails (an -E value that names no encoding, no usable drop file, a -H handle that
+// is no socket, on Windows a DOOR32.SYS one) says why on stderr and in the log and ends with
+// error level 1 without the before-exit callback: nothing has started that the program would
+// have to save or clean up. An Encoding keyword whose value names no encoding is said in the log
+// and taken as Auto.
 //
 // End: od_exit runs the before-exit callback once, however often it is called (the callback may
 // itself end in od_exit), clears the screen when asked, puts the terminal back and ends the
@@ -19,6 +21,7 @@
 #include "doorkit/session/cmdline.h"
 #include "doorkit/session/config_file.h"
 #include "doorkit/session/dropfile.h"
+#include "doorkit/session/encoding_name.h"
 #include "doorkit/encoding_choice.h"
 #include "doorkit/keys.h"
 #include "doorkit/od.h"
@@ -167,11 +170,19 @@ void od_parse_cmd_line(const std::vector<std::string>& args) {
   if (!line.doorDir.empty()) od_control.doorDir = line.doorDir;
   if (line.socketHandle >= 0) od_control.socketHandle = line.socketHandle;
   if (line.encoding != Encoding::Auto) od_control.encodingOption = line.encoding;
+  if (!line.badEncoding.empty()) od_control.badEncodingOption = line.badEncoding;
 }
 
 void od_init() {
   kit::g_session.exiting = false;
-  if (!od_control.configFile.empty()) kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control);
+  // An encoding option mistyped is refused as a bad -H is: the sysop would not find out otherwise.
+  if (!od_control.badEncodingOption.empty())
+    kit::failStart("-E \"" + od_control.badEncodingOption + "\" names no encoding (" + kit::kEncodingNames + ")");
+  if (!od_control.configFile.empty()) {
+    std::vector<std::string> notes;
+    kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control, notes);
+    for (const std::string& note : notes) od_log_write((od_control.configFile + ": " + note).c_str());
+  }
   if (od_control.localMode) od_control.forceLocal = true;
 
   int dropSocket = -1;

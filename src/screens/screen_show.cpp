@@ -49,7 +49,9 @@ std::string libraryName(ScreenKind kind) {
 }
 
 // Sends the lines of the screen that starts after the reader's position, until the next name line,
-// the end of the file, or a key from the caller (taken and dropped).
+// the end of the file, or kSkipKey from the caller (taken). Any other key stays for the question
+// that follows the screen: a caller who types ahead (during the terminal's probe at the start of
+// a call, or the credits) answers it that way, and sees the whole screen meanwhile.
 void sendLibraryScreen(art::LineReader& reader, ScreenKind kind) {
   std::string line, ignored;
   for (art::LineStatus status; (status = reader.next(line)) != art::LineStatus::End;) {
@@ -59,7 +61,10 @@ void sendLibraryScreen(art::LineReader& reader, ScreenKind kind) {
     if (!text) continue;
     od::od_disp_emu(text->c_str(), true);
     if (kind == ScreenKind::Ascii) od::od_disp_emu("\r\n", true);
-    if (od::od_get_key(false) != 0) return;
+    if (od::od_peek_key() == kSkipKey) {
+      od::od_get_key(false);
+      return;
+    }
   }
 }
 

@@ -6,6 +6,10 @@ namespace screens {
 
 enum class ScreenKind { Rip, Ansi, Ascii };
 
+// The key that cuts a library screen short, after the line being sent; other keys wait for the
+// next question.
+constexpr int kSkipKey = ' ';
+
 // Non-zero when something was shown.
 int showScreen(const char* name);
 // 1 when the library of that kind holds the screen and it was shown.

@@ -53,12 +53,18 @@ TEST(CommandLine, TheCallersEncoding) {
   const struct {
     std::vector<std::string> args;
     Encoding encoding;
+    const char* bad = "";
   } cases[] = {
       {{"-E", "UTF8"}, Encoding::Utf8},   {{"-eutf-8"}, Encoding::Utf8}, {{"/E", "cp437"}, Encoding::Cp437},
-      {{"-E", "auto"}, Encoding::Auto},   {{"-E", "latin1"}, Encoding::Auto},  // not an encoding: not taken
+      {{"-E", "auto"}, Encoding::Auto},   {{"-E", "latin1"}, Encoding::Auto, "latin1"},  // kept for the refusal
+      {{"-EKOI8"}, Encoding::Auto, "KOI8"},
       {{"/EUTF8"}, Encoding::Auto},       // after / only a number is attached
   };
-  for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).encoding, c.encoding) << c.args.front();
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.encoding, c.encoding) << c.args.front();
+    EXPECT_EQ(line.badEncoding, c.bad) << c.args.front();
+  }
 }
 
 TEST(CommandLine, SeparateValueIsConsumedOnce) {

@@ -41,17 +41,21 @@ TEST(ConfigFile, TheCallersEncoding) {
   const struct {
     const char* text;
     od::Encoding encoding;
+    std::vector<std::string> notes;
   } cases[] = {
-      {"Encoding UTF8\n", od::Encoding::Utf8},
-      {"ENCODING cp437\r\n", od::Encoding::Cp437},
-      {"Encoding UTF8\nEncoding Auto\n", od::Encoding::Auto},
-      {"Encoding UTF8\nEncoding latin1\n", od::Encoding::Utf8},  // an unknown value leaves it as it was
+      {"Encoding UTF8\n", od::Encoding::Utf8, {}},
+      {"ENCODING cp437\r\n", od::Encoding::Cp437, {}},
+      {"Encoding UTF8\nEncoding Auto\n", od::Encoding::Auto, {}},
+      {"Encoding UTF8\nEncoding Latin1\n", od::Encoding::Auto,
+       {"Encoding \"Latin1\" names no encoding (Auto, CP437 or UTF8): Auto is used, the caller's terminal is asked"}},
+      {"Encoding\n", od::Encoding::Auto,
+       {"Encoding \"\" names no encoding (Auto, CP437 or UTF8): Auto is used, the caller's terminal is asked"}},
   };
   for (const auto& c : cases) {
     od::ODControl control;
     bool handedOn = false;
     control.configCallback = [&](const std::string&, const std::string&) { handedOn = true; };
-    applyConfigLines(parseConfigText(c.text), control);
+    EXPECT_EQ(applyConfigLines(parseConfigText(c.text), control), c.notes) << c.text;
     EXPECT_EQ(control.encodingSetting, c.encoding) << c.text;
     EXPECT_FALSE(handedOn) << "the kit's own keyword";
   }
@@ -87,6 +91,8 @@ TEST(ConfigFile, OverLongLineIsCut) {
 TEST(ConfigFile, MissingFileChangesNothing) {
   od::ODControl control;
   control.systemName = "Kept";
-  EXPECT_FALSE(od::kit::applyConfigFile("no-such-dir/ZAB_KS.CFG", control));
+  std::vector<std::string> notes;
+  EXPECT_FALSE(od::kit::applyConfigFile("no-such-dir/ZAB_KS.CFG", control, notes));
   EXPECT_EQ(control.systemName, "Kept");
+  EXPECT_TRUE(notes.empty());
 }

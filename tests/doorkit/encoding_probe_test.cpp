@@ -10,6 +10,7 @@
 #include "doorkit/encoding_choice.h"
 #include "doorkit/od.h"
 #include "doorkit/session.h"
+#include "doorkit/terminal/key_codes.h"
 #include "support/ansi_decoder.h"
 #include "support/door_harness.h"
 #include "support/terminal_answers.h"
@@ -18,7 +19,8 @@
 namespace {
 
 // A caller's line whose terminal answers the door's questions after delayMs on the fake clock;
-// what the caller types is queued as on the test door's own terminal.
+// what the caller types is queued as on the test door's own terminal, and arrives before the
+// answers: the keys were typed as the door started.
 class AnsweringLine : public od::kit::VirtualTerminal {
  public:
   AnsweringLine(AnsweringTerminal kind, int delayMs, platform::FakeClock& clock)
@@ -31,6 +33,7 @@ class AnsweringLine : public od::kit::VirtualTerminal {
     return true;
   }
   int readByte(int timeoutMs) override {
+    if (!inputEmpty()) return VirtualTerminal::readByte(timeoutMs);
     if (!due_.empty() && due_.front().at <= clock_.milliseconds + std::max(timeoutMs, 0)) {
       clock_.milliseconds = std::max(clock_.milliseconds, due_.front().at);
       const unsigned char byte = static_cast<unsigned char>(due_.front().byte);
@@ -183,4 +186,29 @@ TEST(EncodingProbe, ColumnsTellTheEncoding) {
   } cases[] = {{1, 2, true}, {1, 3, true}, {1, 4, false}, {1, 1, false}, {5, 2, false}, {79, 80, true}};
   for (const auto& c : cases)
     EXPECT_EQ(od::kit::encodingFromColumns(c.before, c.after).utf8, c.utf8) << c.before << " " << c.after;
+}
+
+TEST(EncodingProbe, KeysThatLookLikeAnswersArePassedOn) {
+  // Ctrl-F3 and Shift-F3 as xterm-style terminals send them (row 1; the modifier as the column),
+  // and a report of a column the probe never put the cursor on, typed before the terminal answered.
+  DoorHarness door;
+  const Start start = startOn(door, AnsweringTerminal::Utf8, 40, "", kAnsiDoor32, "\x1b[1;5R\x1b[1;2R\x1b[7;3R");
+  EXPECT_TRUE(start.utf8) << start.note;
+  EXPECT_EQ(start.note, "Encoding UTF-8: the terminal moved 1 column for a character of 3 bytes");
+  start.line->pushKeys("y");
+  std::vector<int> keys;
+  door.run([&] {
+    for (int i = 0; i < 3; ++i) keys.push_back(od::od_get_key(true));
+  });
+  EXPECT_EQ(keys, (std::vector<int>{od::KeyF3, od::KeyF3, 'y'})) << "a report of row 7 is no key";
+}
+
+TEST(EncodingProbe, AnUnknownKeywordValueIsLoggedAndTheTerminalAsked) {
+  DoorHarness door;
+  od::od_control.logFile = "ZAB1.LOG";
+  const Start start = startOn(door, AnsweringTerminal::Utf8, 40, "Encoding Latin1\n");
+  EXPECT_TRUE(start.utf8);
+  EXPECT_EQ(start.questions, 2);
+  EXPECT_NE(door.readFile("ZAB1.LOG").find("ZAB_KS.CFG: Encoding \"Latin1\" names no encoding"), std::string::npos)
+      << door.readFile("ZAB1.LOG");
 }

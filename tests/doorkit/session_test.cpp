@@ -66,6 +66,7 @@ TEST(Session, RefusedStartEndsWithLevelOneWithoutTheCallback) {
       {"no drop file", "", {}, "no drop file"},
       {"drop file without a caller", "2\n5\n38400\nBBS\n1\n\n\n", {}, "names no caller"},
       {"-H handle that is no socket", kDoor32, {"-H", "HANDLE"}, "not a socket"},
+      {"-E naming no encoding", kDoor32, {"-E", "KOI8"}, "-E \"KOI8\" names no encoding (Auto, CP437 or UTF8)"},
       {"DOOR32.SYS handle that is no socket", "2\nHANDLE\n38400\nBBS\n1\nAnn\nAnn\n100\n30\n1\n1\n", {}, "not a socket"},
   };
   for (Case& c : cases) {

@@ -115,16 +115,30 @@ TEST(ArtLibraryScreen, FoundInAnyCaseAndEndsAtTheNextName) {
   EXPECT_EQ(caller.door.row(3), "");
 }
 
-TEST(ArtLibraryScreen, KeyEndsALongScreenAfterTheCurrentLine) {
+TEST(ArtLibraryScreen, SpaceEndsALongScreenAndOtherKeysWaitForTheQuestion) {
   std::string longScreen;
   for (int i = 1; i <= 20; ++i) longScreen += "LINE " + std::to_string(i) + "\r\n";
-  Caller caller(ascii());
-  caller.door.writeFile("ZAB_ASC.ART", library({{"ZAB_KS", longScreen}}, art::LibraryKind::Ascii));
-  caller.door.keys("x");
-  EXPECT_EQ(caller.show("ZAB_KS"), 1);
-  EXPECT_EQ(caller.door.row(1), "LINE 1");
-  EXPECT_EQ(caller.door.row(2), "");
-  EXPECT_TRUE(caller.door.terminal().inputEmpty()) << "the key is taken and lost";
+  const struct {
+    const char* typed;
+    const char* lastRow;  // row 20
+    int keyLeft;          // the next key read after the screen
+  } cases[] = {
+      {" ", "", 0},               // taken: the screen stops after its first line
+      {"y", "LINE 20", 'y'},      // typed ahead for the question after the screen
+      {"\r ", "LINE 20", '\r'},  // a Space behind another key is that question's too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Caller caller(ascii());
+    caller.door.writeFile("ZAB_ASC.ART", library({{"ZAB_KS", longScreen}}, art::LibraryKind::Ascii));
+    caller.door.keys(c.typed);
+    EXPECT_EQ(caller.show("ZAB_KS"), 1);
+    EXPECT_EQ(caller.door.row(1), "LINE 1");
+    EXPECT_EQ(caller.door.row(20), c.lastRow);
+    int key = -1;
+    caller.door.run([&] { key = od::od_get_key(false); });
+    EXPECT_EQ(key, c.keyLeft);
+  }
 }
 
 TEST(ArtLibraryScreen, DamagedLibrariesShowNothingOrASanePart) {

@@ -52,7 +52,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         break;
       case 'D': line.dropPath = value; break;
       case 'P': line.doorDir = value; break;
-      case 'E': parseEncodingName(value, line.encoding); break;
+      case 'E':
+        if (!parseEncodingName(value, line.encoding)) line.badEncoding = value;
+        break;
     }
   }
   return line;

@@ -3,7 +3,8 @@
 //   -N n   node number          -L     local mode (the sysop at the console)
 //   -D p   drop file, or the directory holding it
 //   -P d   door directory       -H n   inherited socket handle
-//   -E e   the caller's encoding: AUTO, CP437 or UTF8 (any other value is not taken)
+//   -E e   the caller's encoding: AUTO, CP437 or UTF8 (any other value is kept in badEncoding,
+//          and od_init refuses to start)
 //   -?     the list of options
 //
 // Options start with '-' or '/', in any case, the value attached or as the next argument
@@ -26,6 +27,7 @@ struct CommandLine {
   std::string doorDir;
   int socketHandle = -1; // -1: not given
   Encoding encoding = Encoding::Auto;  // Auto: not given
+  std::string badEncoding;             // a value of -E that names no encoding
   bool showHelp = false;
 };
 

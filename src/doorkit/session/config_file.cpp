@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "doorkit/session/encoding_name.h"
 #include "platform/compare_nocase.h"
@@ -48,22 +49,30 @@ std::vector<ConfigLine> parseConfigText(std::string_view text) {
   return lines;
 }
 
-void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) {
+std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) {
+  std::vector<std::string> notes;
   for (const ConfigLine& line : lines) {
     if (same(line.keyword, "SysopName")) control.sysopName = line.value;
     else if (same(line.keyword, "SystemName")) control.systemName = line.value;
     else if (same(line.keyword, "BBSDir")) control.bbsDir = line.value;
     else if (same(line.keyword, "DisableLogging")) control.loggingDisabled = true;
     else if (same(line.keyword, "InactivityTimeout")) control.inactivitySeconds = seconds(line.value);
-    else if (same(line.keyword, "Encoding")) parseEncodingName(line.value, control.encodingSetting);
-    else if (control.configCallback) control.configCallback(line.keyword, line.value);
+    else if (same(line.keyword, "Encoding")) {
+      // A name mistyped would otherwise leave the caller's terminal to be asked without a word.
+      if (!parseEncodingName(line.value, control.encodingSetting)) {
+        control.encodingSetting = Encoding::Auto;
+        notes.push_back(line.keyword + " \"" + line.value + "\" names no encoding (" + kEncodingNames +
+                        "): Auto is used, the caller's terminal is asked");
+      }
+    } else if (control.configCallback) control.configCallback(line.keyword, line.value);
   }
+  return notes;
 }
 
-bool applyConfigFile(const std::string& path, ODControl& control) {
+bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes) {
   std::string text;
   if (!platform::readRegularFile(path, text)) return false;
-  applyConfigLines(parseConfigText(text), control);
+  for (std::string& note : applyConfigLines(parseConfigText(text), control)) notes.push_back(std::move(note));
   return true;
 }
 

@@ -3,7 +3,7 @@
 //
 // The kit keeps the keywords it knows (SysopName, SystemName, BBSDir, DisableLogging,
 // InactivityTimeout in seconds, 0 for none, Encoding Auto, CP437 or UTF8, any other value
-// leaving it as it was) and hands every other line, in file order, to the
+// taken as Auto and said in the log) and hands every other line, in file order, to the
 // program's configuration callback. parseConfigText works on text; applyConfigFile reads the
 // file and applies it. A missing file is no error: everything keeps its value.
 #pragma once
@@ -26,10 +26,12 @@ struct ConfigLine {
 
 std::vector<ConfigLine> parseConfigText(std::string_view text);
 
-// Kit keywords into control, all others to control.configCallback.
-void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
+// Kit keywords into control, all others to control.configCallback. Returns a line for the log
+// about each kit keyword whose value could not be taken.
+std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
 
-// Reads and applies the file at path; false when it could not be read (missing: nothing done).
-bool applyConfigFile(const std::string& path, ODControl& control);
+// Reads and applies the file at path, the log's lines about it added to notes; false when it
+// could not be read (missing: nothing done).
+bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes);
 
 }  // namespace od::kit

@@ -66,6 +66,7 @@ struct ODControl {
   std::string doorDir;              // -P: door directory ("" = the working directory)
   int socketHandle = -1;            // -H: inherited socket
   Encoding encodingOption = Encoding::Auto;  // -E: Auto when not given
+  std::string badEncodingOption;    // -E with no encoding's name: od_init refuses to start
 };
 
 extern ODControl od_control;

@@ -12,4 +12,7 @@ namespace od::kit {
 // encoding as it was.
 bool parseEncodingName(std::string_view name, Encoding& encoding);
 
+// The names taken, as a refusal lists them.
+constexpr const char* kEncodingNames = "Auto, CP437 or UTF8";
+
 }  // namespace od::kit
