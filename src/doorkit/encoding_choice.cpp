@@ -83,6 +83,17 @@ int awaitColumn(Terminal& terminal, ReportReader& reader) {
   }
 }
 
+// Measures the box line at the first answer's place (row 25, column `before`), in a session
+// already found to be UTF-8: two columns make it a session of narrow stand-ins.
+void measureAmbiguousWidth(Terminal& terminal, ReportReader& reader, int before, EncodingChoice& choice) {
+  const bool sent = terminal.write(std::string("\x1b[25;1H") + kAmbiguousWidthCharacter + "\x1b[6n");
+  const int after = sent ? awaitColumn(terminal, reader) : 0;
+  if (after - before != 2) return;
+  choice.narrowStandIns = true;
+  choice.note += "; the terminal draws ambiguous-width characters wide (a box line took 2 columns): box lines, blocks "
+                 "and suits go as ASCII";
+}
+
 EncodingChoice probe(Terminal& terminal, std::string& typed) {
   ReportReader reader(typed);
   const std::string wait = " within " + std::to_string(kProbeWaitMs) + " ms";
@@ -94,10 +105,13 @@ EncodingChoice probe(Terminal& terminal, std::string& typed) {
   }
   const bool sent = terminal.write(std::string(kProbeCharacter) + "\x1b[6n");
   const int after = sent ? awaitColumn(terminal, reader) : 0;
+  EncodingChoice choice = after == 0
+                              ? chosen(false, ": the terminal did not answer the second cursor-position request" + wait)
+                              : encodingFromColumns(before, after);
+  if (choice.utf8) measureAmbiguousWidth(terminal, reader, before, choice);
   reader.giveBack();
-  terminal.write("\r\x1b[K");  // the character goes again, whatever the terminal made of it
-  if (after == 0) return chosen(false, ": the terminal did not answer the second cursor-position request" + wait);
-  return encodingFromColumns(before, after);
+  terminal.write("\r\x1b[K");  // the characters go again, whatever the terminal made of them
+  return choice;
 }
 
 }  // namespace
