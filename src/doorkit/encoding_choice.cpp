@@ -104,6 +104,19 @@ Position awaitPosition(Terminal& terminal, ReportReader& reader, IsOurs isOurs) 
   }
 }
 
+// Measures the box line at the first answer's place, in a session already found to be UTF-8:
+// two columns make it a session of narrow stand-ins. Only a report on that row counts.
+void measureAmbiguousWidth(Terminal& terminal, ReportReader& reader, Position before, EncodingChoice& choice) {
+  const bool sent =
+      terminal.write("\x1b[" + std::to_string(before.row) + ";1H" + kAmbiguousWidthCharacter + "\x1b[6n");
+  const Position after = sent ? awaitPosition(terminal, reader, [&](Position at) { return at.row == before.row; })
+                              : Position{};
+  if (after.row == 0 || after.column - before.column != 2) return;
+  choice.narrowStandIns = true;
+  choice.note += "; the terminal draws ambiguous-width characters wide (a box line took 2 columns): box lines, blocks "
+                 "and suits go as ASCII";
+}
+
 EncodingChoice probe(Terminal& terminal, std::string& typed) {
   ReportReader reader(typed);
   const std::string wait = " within " + std::to_string(kProbeWaitMs) + " ms";
@@ -119,10 +132,13 @@ EncodingChoice probe(Terminal& terminal, std::string& typed) {
   // The character moves the cursor along its row, never off it.
   const Position after = sent ? awaitPosition(terminal, reader, [&](Position at) { return at.row == before.row; })
                               : Position{};
+  EncodingChoice choice = after.row == 0
+                              ? chosen(false, ": the terminal did not answer the second cursor-position request" + wait)
+                              : encodingFromColumns(before.column, after.column);
+  if (choice.utf8) measureAmbiguousWidth(terminal, reader, before, choice);
   reader.giveBack();
-  terminal.write("\r\x1b[K");  // the character goes again, whatever the terminal made of it
-  if (after.row == 0) return chosen(false, ": the terminal did not answer the second cursor-position request" + wait);
-  return encodingFromColumns(before.column, after.column);
+  terminal.write("\r\x1b[K");  // the characters go again, whatever the terminal made of them
+  return choice;
 }
 
 }  // namespace

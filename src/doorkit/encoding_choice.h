@@ -7,10 +7,15 @@
 // A UTF-8 terminal moves one column (two, if it draws the character wide), a code-page-437
 // terminal three, one glyph per byte. Each answer is waited for kProbeWaitMs at most; a terminal
 // that does not answer the first question is taken as code page 437 and is sent nothing more.
-// The character is wiped at once, and od_init draws the first screen after the probe. Only the
+// A UTF-8 terminal is then asked once more: a box line (U+2500, of ambiguous East Asian width)
+// is put at the first answer's place and the position asked for. A terminal that took two
+// columns for it draws the door's box lines, suits and blocks wide, and the session sends it
+// one-column ASCII stand-ins for those glyphs; one that took one column, or did not answer, gets
+// the glyphs themselves.
+// The characters are wiped at once, and od_init draws the first screen after the probe. Only the
 // answers to these questions count: the first reports column 1 of row 25 (or of a shorter
-// screen's last row), the second the same row. Keys the caller types meanwhile are kept, those
-// whose sequence looks like a report too (Ctrl-F3 is ESC[1;5R on xterm-style terminals); an
+// screen's last row), the later ones the same row. Keys the caller types meanwhile are kept,
+// those whose sequence looks like a report too (Ctrl-F3 is ESC[1;5R on xterm-style terminals); an
 // answer that comes too late arrives among the keys, where the key decoder drops it (a
 // cursor-position report of any row but 1 is no key).
 //
@@ -32,10 +37,14 @@ constexpr int kProbeWaitMs = 1000;
 // The probe's character: U+2C61, a Latin letter that every terminal draws one column wide. None
 // of its bytes (E2 B1 A1) is a C1 control, so a terminal of an 8-bit code page draws all three.
 constexpr const char* kProbeCharacter = "\xE2\xB1\xA1";
+// The glyph measured in a UTF-8 session: U+2500, the door's horizontal box line, which Unicode
+// gives an ambiguous East Asian width.
+constexpr const char* kAmbiguousWidthCharacter = "\xE2\x94\x80";
 
 struct EncodingChoice {
   bool utf8 = false;
   std::string note;  // for the log: which encoding and why
+  bool narrowStandIns = false;  // UTF-8, with ASCII stand-ins for the glyphs the terminal draws wide
 };
 
 // Where the choice comes from.

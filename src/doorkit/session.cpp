@@ -223,6 +223,7 @@ void od_init() {
   std::string typed;
   const kit::EncodingChoice choice = kit::chooseEncoding(sources, *kit::currentTerminal(), typed);
   od_control.utf8 = choice.utf8;
+  od_control.narrowStandIns = choice.narrowStandIns;
   od_control.encodingNote = choice.note;
   kit::typedMeanwhile(typed);
 

@@ -1,7 +1,8 @@
 // Finding out the caller's encoding at the start of an ANSI session: od_init asks the terminal
 // where its cursor is before and after a character of three UTF-8 bytes, and a terminal that
 // answers as UTF-8 terminals do gets a UTF-8 session, one that answers as code-page-437
-// terminals do, or does not answer, or answers too late, gets code page 437. The option and the
+// terminals do, or does not answer, or answers too late, gets code page 437. A UTF-8 terminal
+// that then takes two columns for a box line gets ASCII stand-ins for such glyphs. The option and the
 // keyword decide without asking; keys typed meanwhile are kept; the screen is left blank.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ const char* const kPlainDoor32 = "0\n0\n38400\nSome BBS\n1\nAnn Caller\nAnn\n90\
 
 struct Start {
   bool utf8;
+  bool narrowStandIns;
   std::string note;      // the start of the log's reason
   int questions;         // cursor-position requests sent
   std::int64_t tookMs;   // on the fake clock
@@ -88,7 +90,7 @@ Start startOn(DoorHarness& door, AnsweringTerminal kind, int delayMs, const std:
     od::kit::flushFrame();
   }),
             -1);
-  return {od::od_control.utf8, od::od_control.encodingNote, line->questions(), door.clock().milliseconds - before, line};
+  return {od::od_control.utf8, od::od_control.narrowStandIns, od::od_control.encodingNote, line->questions(), door.clock().milliseconds - before, line};
 }
 
 }  // namespace
@@ -101,22 +103,33 @@ TEST(EncodingProbe, TheTerminalsAnswersDecide) {
     T terminal;
     int delayMs;
     bool utf8;
+    bool narrowStandIns;
     const char* note;
     int questions;
     std::int64_t tookMs;
   } cases[] = {
-      {"UTF-8 terminal", T::Utf8, 40, true, "Encoding UTF-8: the terminal moved 1 column for a character of 3 bytes", 2, 80},
-      {"CP437 terminal", T::Cp437, 40, false, "Encoding CP437: the terminal moved 3 columns for a character of 3 bytes", 2, 80},
-      {"UTF-8 terminal, answering just in time", T::Utf8, wait, true, "Encoding UTF-8", 2, 2 * wait},
-      {"no answer", T::Silent, 0, false,
+      {"UTF-8 terminal", T::Utf8, 40, true, false,
+       "Encoding UTF-8: the terminal moved 1 column for a character of 3 bytes", 3, 120},
+      {"UTF-8 terminal drawing ambiguous-width characters wide", T::Utf8WideAmbiguous, 40, true, true,
+       "Encoding UTF-8: the terminal moved 1 column for a character of 3 bytes; the terminal draws ambiguous-width "
+       "characters wide (a box line took 2 columns): box lines, blocks and suits go as ASCII",
+       3, 120},
+      {"CP437 terminal", T::Cp437, 40, false, false,
+       "Encoding CP437: the terminal moved 3 columns for a character of 3 bytes", 2, 80},
+      {"UTF-8 terminal, answering just in time", T::Utf8, wait, true, false, "Encoding UTF-8", 3, 3 * wait},
+      {"no answer", T::Silent, 0, false, false,
        "Encoding CP437: the terminal did not answer the cursor-position request within 1000 ms", 1, wait},
-      {"a late answer", T::Utf8, wait + 500, false, "Encoding CP437: the terminal did not answer", 1, wait},
+      {"a late answer", T::Utf8, wait + 500, false, false, "Encoding CP437: the terminal did not answer", 1, wait},
   };
   for (const auto& c : cases) {
     DoorHarness door;
     const Start start = startOn(door, c.terminal, c.delayMs);
     EXPECT_EQ(start.utf8, c.utf8) << c.name;
+    EXPECT_EQ(start.narrowStandIns, c.narrowStandIns) << c.name;
     EXPECT_EQ(start.note.rfind(c.note, 0), 0u) << c.name << ": " << start.note;
+    if (!c.narrowStandIns) {
+      EXPECT_EQ(start.note.find("ambiguous"), std::string::npos) << c.name;
+    }
     EXPECT_EQ(start.questions, c.questions) << c.name;
     EXPECT_EQ(start.tookMs, c.tookMs) << c.name;
     // Nothing of the probe stays on the caller's screen, and the first screen comes after it.
@@ -208,7 +221,7 @@ TEST(EncodingProbe, AnUnknownKeywordValueIsLoggedAndTheTerminalAsked) {
   od::od_control.logFile = "ZAB1.LOG";
   const Start start = startOn(door, AnsweringTerminal::Utf8, 40, "Encoding Latin1\n");
   EXPECT_TRUE(start.utf8);
-  EXPECT_EQ(start.questions, 2);
+  EXPECT_EQ(start.questions, 3);  // a UTF-8 terminal is also asked how wide a box line is
   EXPECT_NE(door.readFile("ZAB1.LOG").find("ZAB_KS.CFG: Encoding \"Latin1\" names no encoding"), std::string::npos)
       << door.readFile("ZAB1.LOG");
 }

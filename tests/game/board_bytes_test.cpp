@@ -5,7 +5,10 @@
 
 #include <cstring>
 
+#include "doorkit/encoding_choice.h"
 #include "doorkit/od.h"
+#include "doorkit/screen/frame.h"
+#include "doorkit/terminal/cp437.h"
 #include "game/board_draw.h"
 #include "game/board_paint.h"
 #include "game/deal.h"
@@ -17,6 +20,7 @@
 #include "support/overwrite_watch.h"
 #include "support/solver.h"
 #include "support/step_watch.h"
+#include "support/terminal_answers.h"
 
 namespace {
 
@@ -95,4 +99,77 @@ TEST(BoardBytes, RedrawRepairsAScreenSpoiledFromOutside) {
     EXPECT_TRUE(showsBoard(game.player));
     EXPECT_GT(watch->repaintBytes, 1000u);
   }
+}
+
+namespace {
+
+// A terminal that answers the encoding probe at once, as kind does.
+class ProbedTerminal : public od::kit::VirtualTerminal {
+ public:
+  explicit ProbedTerminal(AnsweringTerminal kind) : answers_(kind) { setHangUpWhenEmpty(false); }
+  bool write(std::string_view bytes) override {
+    pushKeys(answers_.feed(bytes));
+    return VirtualTerminal::write(bytes);
+  }
+
+ private:
+  TerminalAnswers answers_;
+};
+
+// The board of a caller whose terminal answered the probe as kind does: what that terminal
+// shows of the bytes the door sent.
+AnsiDecoder boardOn(AnsweringTerminal kind, AnsweringTerminal shownOn) {
+  GameDoor game(CallerOptions{.ansi = true});
+  ProbedTerminal line(kind);
+  od::kit::EncodingSources sources;
+  sources.ansi = true;
+  std::string typed;
+  const od::kit::EncodingChoice choice = od::kit::chooseEncoding(sources, line, typed);
+  od::od_control.utf8 = choice.utf8;
+  od::od_control.narrowStandIns = choice.narrowStandIns;
+  game.saveBoard(solvableDeal());
+  game.door.run([] {
+    game::drawBoard();
+    od::kit::flushFrame();
+  });
+  AnsiDecoder shown(false, shownOn);
+  shown.feed(game.door.sent());
+  return shown;
+}
+
+}  // namespace
+
+// A terminal that draws the characters of ambiguous East Asian width two columns wide gets the
+// board's frame, suits and blocks as one-column stand-ins: every card and letter stays in the
+// column a code-page-437 caller sees it in.
+TEST(BoardBytes, ATerminalDrawingAmbiguousCharactersWideKeepsEveryColumn) {
+  const AnsiDecoder cp437 = boardOn(AnsweringTerminal::Cp437, AnsweringTerminal::Cp437);
+  const AnsiDecoder wide = boardOn(AnsweringTerminal::Utf8WideAmbiguous, AnsweringTerminal::Utf8WideAmbiguous);
+  EXPECT_EQ(wide.wideGlyphs(), 0);
+  int standIns = 0, suits = 0;
+  std::string misplaced;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const unsigned char want = cp437.ch(row, column), got = wide.ch(row, column);
+      const char standIn = od::kit::narrowStandIn(want);
+      standIns += standIn != 0;
+      suits += want >= 0x03 && want <= 0x06;
+      const bool same = got == (standIn ? static_cast<unsigned char>(standIn) : want) &&
+                        wide.attr(row, column) == cp437.attr(row, column);
+      if (!same && misplaced.empty())
+        misplaced = std::to_string(row) + "," + std::to_string(column) + ": " + std::to_string(got) + " for " +
+                    std::to_string(want);
+    }
+  EXPECT_EQ(misplaced, "");
+  EXPECT_GT(standIns, 100) << "the frame";
+  EXPECT_GT(suits, 10);
+
+  // The same terminal given the glyphs themselves, as an ordinary UTF-8 terminal is, would
+  // push the board's rows out of place.
+  const AnsiDecoder unmeasured = boardOn(AnsweringTerminal::Utf8, AnsweringTerminal::Utf8WideAmbiguous);
+  EXPECT_GT(unmeasured.wideGlyphs(), 100);
+  // And an ordinary UTF-8 terminal shows the code-page-437 board, glyph for glyph.
+  const AnsiDecoder utf8 = boardOn(AnsweringTerminal::Utf8, AnsweringTerminal::Utf8);
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(utf8.ch(row, column), cp437.ch(row, column));
 }

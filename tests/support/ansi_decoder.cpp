@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "doorkit/terminal/cp437.h"
+
 namespace {
 int number(std::string_view s, int missing) {
   int n = 0;
@@ -15,6 +17,13 @@ int number(std::string_view s, int missing) {
     any = true;
   }
   return any && n > 0 ? n : missing;
+}
+
+// The byte of code page 437 whose glyph is the character, 0xFF for none.
+int cp437Byte(char32_t character) {
+  for (int b = 1; b < 0xFF; ++b)
+    if (od::kit::cp437Unicode(static_cast<unsigned char>(b)) == character) return b;
+  return 0xFF;
 }
 
 std::vector<std::string_view> split(std::string_view params) {
@@ -255,7 +264,24 @@ void AnsiDecoder::feed(std::string_view b) {
         for (int r = 1; r <= 25; ++r) erase(r, 1, 80);
         go(1, 1);
         break;
-      default: print(c); break;
+      default:
+        if (c < 0x80 || kind_ == AnsweringTerminal::Cp437 || kind_ == AnsweringTerminal::Silent) {
+          print(c);
+          break;
+        }
+        {
+          // A UTF-8 character: its lead byte says how many bytes follow.
+          const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+          char32_t character = c & (0x3F >> more);
+          for (int k = 0; k < more && i < b.size(); ++k) character = (character << 6) | (next() & 0x3F);
+          const int byte = cp437Byte(character);
+          print(static_cast<unsigned char>(byte));
+          if (kind_ == AnsweringTerminal::Utf8WideAmbiguous && drawnWideInEastAsianText(character)) {
+            ++wideGlyphs_;
+            print(static_cast<unsigned char>(byte));
+          }
+        }
+        break;
     }
   }
 }

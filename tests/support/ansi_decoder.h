@@ -6,6 +6,10 @@
 // a glyph is drawn), and follows the sequences ANSI art editors write: cursor moves and the
 // column and row forms, erasing, inserting and deleting characters and lines, the scrolling
 // region, ESC 7/8 and ESC c.
+//
+// As a UTF-8 terminal it reads characters and keeps each as its code-page-437 byte (0xFF for one
+// outside the code page); as one set for East Asian text, a character of ambiguous width takes
+// two cells, both holding it, and is counted in wideGlyphs().
 #pragma once
 
 #include <cstdint>
@@ -13,10 +17,12 @@
 #include <string_view>
 
 #include "doorkit/screen/screen_model.h"
+#include "support/terminal_answers.h"
 
 class AnsiDecoder {
  public:
-  explicit AnsiDecoder(bool avatar = false) : avatar_(avatar) {}
+  explicit AnsiDecoder(bool avatar = false, AnsweringTerminal kind = AnsweringTerminal::Cp437)
+      : avatar_(avatar), kind_(kind) {}
 
   // The whole byte stream the door sent so far (sequences are not split across calls).
   void feed(std::string_view bytes);
@@ -27,6 +33,8 @@ class AnsiDecoder {
   int column() const { return column_; }
   // The attribute the next glyph gets, modes applied.
   std::uint8_t currentAttr() const { return shown(); }
+  // Characters drawn two columns wide.
+  int wideGlyphs() const { return wideGlyphs_; }
 
   // "" when every cell and the cursor equal the model's, else the first differences.
   std::string differencesFrom(const od::kit::ScreenModel& model) const;
@@ -47,6 +55,8 @@ class AnsiDecoder {
   void escape(unsigned char c);
 
   bool avatar_;
+  AnsweringTerminal kind_;
+  int wideGlyphs_ = 0;
   Cell grid_[25][80];
   int row_ = 1, column_ = 1;
   int savedRow_ = 1, savedColumn_ = 1;

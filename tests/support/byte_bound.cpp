@@ -1134,7 +1134,7 @@ int utf8GlyphBytes(unsigned char ch) {
 }
 
 GlyphBytes sessionGlyphBytes() {
-  return od::kit::callerCharset() == od::kit::Charset::Utf8 ? utf8GlyphBytes : cp437GlyphBytes;
+  return od::kit::callerCharset() == od::kit::Charset::Cp437 ? cp437GlyphBytes : utf8GlyphBytes;
 }
 
 std::size_t byteBound(const ScreenModel& before, const ScreenModel& after, TerminalMode mode, GlyphBytes glyphBytes) {

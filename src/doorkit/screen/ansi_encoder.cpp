@@ -66,8 +66,7 @@ class AnsiEncoder : public Encoder {
 }  // namespace
 
 const Encoder& ansiEncoder(Charset charset) {
-  static const AnsiEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
-  return charset == Charset::Utf8 ? utf8 : cp437;
+  return encoderOf<AnsiEncoder>(charset);
 }
 
 }  // namespace od::kit

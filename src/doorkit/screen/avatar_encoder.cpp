@@ -45,13 +45,16 @@ class AvatarEncoder : public Encoder {
   std::string repeat(unsigned char ch, int count) const override {
     if (count <= 3) return "";  // ^Y c n is three bytes
     if (glyphLength(ch) > 1) return "";  // ^Y repeats one byte, not a UTF-8 character
+    std::string one;
+    glyph(one, ch);  // the byte itself, or its stand-in
+    const char sent = one[0];
     std::string s;
     while (count > 0) {
       const int n = count > kMaxRepeat ? kMaxRepeat : count;
       if (n <= 3) {
-        s.append(static_cast<std::size_t>(n), static_cast<char>(ch));
+        s.append(static_cast<std::size_t>(n), sent);
       } else {
-        s += {kCtrlY, static_cast<char>(ch), static_cast<char>(n)};
+        s += {kCtrlY, sent, static_cast<char>(n)};
       }
       count -= n;
     }
@@ -65,8 +68,7 @@ class AvatarEncoder : public Encoder {
 }  // namespace
 
 const Encoder& avatarEncoder(Charset charset) {
-  static const AvatarEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
-  return charset == Charset::Utf8 ? utf8 : cp437;
+  return encoderOf<AvatarEncoder>(charset);
 }
 
 }  // namespace od::kit

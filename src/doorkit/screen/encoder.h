@@ -5,7 +5,9 @@
 // The encoding touches glyphs alone: the screen model holds code-page-437 bytes, and a UTF-8
 // encoder sends each of them as its Unicode character (the glyphs of bytes 0x01-0x1F and 0x7F,
 // the suits, the box lines, the blocks, the accented letters), through the one table of
-// doorkit/terminal/cp437.h. Commands are the same bytes in both.
+// doorkit/terminal/cp437.h. Commands are the same bytes in both. A terminal that draws the
+// characters of ambiguous East Asian width two columns wide gets UTF-8 with one-column ASCII
+// stand-ins for those glyphs (Utf8Narrow), so that every cell stays in its column.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,7 @@
 namespace od::kit {
 
 enum class TerminalMode { Plain, Ansi, Avatar };
-enum class Charset { Cp437, Utf8 };
+enum class Charset { Cp437, Utf8, Utf8Narrow };
 
 // The caller's terminal as od_control says: AVATAR when its flag is set (AVATAR terminals
 // understand ANSI too, but AVATAR is shorter), ANSI for ANSI and RIP callers, else plain text.
@@ -30,7 +32,7 @@ class Encoder {
   Charset charset() const { return charset_; }
   // Appends the bytes that draw the glyph of ch (a byte the terminal is to draw, not act on).
   void glyph(std::string& out, unsigned char ch) const;
-  // How many bytes glyph() sends for ch: 1 in code page 437, 1 to 3 in UTF-8.
+  // How many bytes glyph() sends for ch: 1 in code page 437 and for a stand-in, 1 to 3 in UTF-8.
   std::size_t glyphLength(unsigned char ch) const;
 
   // False for plain text: no colours, no cursor positioning, no clearing of a line.
@@ -55,6 +57,13 @@ class Encoder {
  private:
   Charset charset_;
 };
+
+// One encoder of a kind for each charset, made once.
+template <class Kind>
+const Encoder& encoderOf(Charset charset) {
+  static const Kind encoders[] = {Kind(Charset::Cp437), Kind(Charset::Utf8), Kind(Charset::Utf8Narrow)};
+  return encoders[static_cast<int>(charset)];
+}
 
 const Encoder& encoderFor(TerminalMode mode, Charset charset);
 // In the session's encoding.

@@ -35,13 +35,12 @@ TerminalMode callerMode() {
 }
 
 const Encoder& encoderFor(TerminalMode mode, Charset charset) {
-  static const PlainEncoder cp437(Charset::Cp437), utf8(Charset::Utf8);
   switch (mode) {
     case TerminalMode::Ansi: return ansiEncoder(charset);
     case TerminalMode::Avatar: return avatarEncoder(charset);
     case TerminalMode::Plain: break;
   }
-  return charset == Charset::Utf8 ? utf8 : cp437;
+  return encoderOf<PlainEncoder>(charset);
 }
 
 const Encoder& encoderFor(TerminalMode mode) { return encoderFor(mode, callerCharset()); }

@@ -58,6 +58,9 @@ struct ODControl {
   // The session's encoding, chosen by od_init: true when the caller's terminal shows UTF-8 (the
   // screen model and every file stay code page 437; only the bytes on the line are UTF-8).
   bool utf8 = false;
+  // A UTF-8 session whose terminal draws the characters of ambiguous East Asian width (box
+  // lines, suits, blocks) two columns wide: those glyphs go as one-column ASCII stand-ins.
+  bool narrowStandIns = false;
   std::string encodingNote;         // which encoding od_init chose and why, for the log
 
   // --- Set by od_parse_cmd_line ---

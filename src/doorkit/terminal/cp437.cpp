@@ -34,6 +34,37 @@ constexpr std::uint16_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The stand-ins of the glyphs with an ambiguous East Asian width, each one ASCII column. The
+// diamond is narrow everywhere, but goes with its fellow suits so that a hand reads H D C S.
+struct StandIn {
+  unsigned char byte;
+  char ascii;
+};
+constexpr StandIn kStandIns[] = {
+    // Suits and the other low glyphs.
+    {0x03, 'H'}, {0x04, 'D'}, {0x05, 'C'}, {0x06, 'S'}, {0x07, '*'}, {0x09, 'o'}, {0x0B, 'm'}, {0x0C, 'f'},
+    {0x0D, 'd'}, {0x12, '|'}, {0x14, 'P'}, {0x15, 'S'}, {0x18, '^'}, {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'},
+    {0x1C, 'L'}, {0x1D, '-'}, {0x1E, '^'}, {0x1F, 'v'},
+    // Accented letters as their letter, and the Spanish marks.
+    {0x81, 'u'}, {0x82, 'e'}, {0x85, 'a'}, {0x88, 'e'}, {0x8A, 'e'}, {0x8D, 'i'}, {0x91, 'a'}, {0x92, 'A'},
+    {0x95, 'o'}, {0x97, 'u'}, {0xA0, 'a'}, {0xA1, 'i'}, {0xA2, 'o'}, {0xA3, 'u'}, {0xA6, 'a'}, {0xA7, 'o'},
+    {0xA8, '?'}, {0xAB, '/'}, {0xAC, '/'}, {0xAD, '!'},
+    // Shades and blocks.
+    {0xB1, '#'}, {0xB2, '#'}, {0xDB, '#'}, {0xDC, '_'}, {0xDD, '#'}, {0xDF, '~'}, {0xFE, '#'},
+    // Box lines: verticals, horizontals and every corner or joint as a cross.
+    {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '='},
+    {0xB4, '+'}, {0xB5, '+'}, {0xB6, '+'}, {0xB7, '+'}, {0xB8, '+'}, {0xB9, '+'}, {0xBB, '+'}, {0xBC, '+'},
+    {0xBD, '+'}, {0xBE, '+'}, {0xBF, '+'}, {0xC0, '+'}, {0xC1, '+'}, {0xC2, '+'}, {0xC3, '+'}, {0xC5, '+'},
+    {0xC6, '+'}, {0xC7, '+'}, {0xC8, '+'}, {0xC9, '+'}, {0xCA, '+'}, {0xCB, '+'}, {0xCC, '+'}, {0xCE, '+'},
+    {0xCF, '+'}, {0xD0, '+'}, {0xD1, '+'}, {0xD2, '+'}, {0xD3, '+'}, {0xD4, '+'}, {0xD5, '+'}, {0xD6, '+'},
+    {0xD7, '+'}, {0xD8, '+'}, {0xD9, '+'}, {0xDA, '+'},
+    // Greek letters and the signs of mathematics.
+    {0xE0, 'a'}, {0xE1, 's'}, {0xE2, 'G'}, {0xE3, 'p'}, {0xE4, 'S'}, {0xE5, 's'}, {0xE7, 't'}, {0xE8, 'F'},
+    {0xE9, 'O'}, {0xEA, 'O'}, {0xEB, 'd'}, {0xEC, '8'}, {0xED, 'f'}, {0xEE, 'e'}, {0xEF, 'n'}, {0xF0, '='},
+    {0xF1, '+'}, {0xF2, '>'}, {0xF3, '<'}, {0xF6, '/'}, {0xF7, '~'}, {0xF8, 'o'}, {0xFA, '.'}, {0xFB, 'v'},
+    {0xFC, 'n'}, {0xFD, '2'},
+};
+
 // The bytes a terminal acts on instead of drawing them.
 bool acted(unsigned char byte) {
   return byte == 0 || byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0C ||
@@ -55,6 +86,12 @@ int cp437FromUnicode(char32_t character) {
   for (int i = 0; i < 128; ++i)
     if (kUpperHalf[i] == character) return 0x80 + i;
   return -1;
+}
+
+char narrowStandIn(unsigned char byte) {
+  for (const StandIn& s : kStandIns)
+    if (s.byte == byte) return s.ascii;
+  return 0;
 }
 
 void appendUtf8(std::string& out, char32_t code) {

@@ -18,6 +18,12 @@ char32_t cp437Unicode(unsigned char byte);
 // control bytes (U+2665 and its kin) give -1 too: as a key, their byte would be a Ctrl key.
 int cp437FromUnicode(char32_t character);
 
+// A one-column ASCII stand-in for the byte's glyph when that glyph is one Unicode gives an
+// ambiguous East Asian width (the box lines, the suits, most blocks, arrows, accented and Greek
+// letters): terminals set for East Asian text draw those two columns wide. 0 for every other
+// byte, whose glyph every terminal draws one column wide.
+char narrowStandIn(unsigned char byte);
+
 // The UTF-8 bytes of a character.
 void appendUtf8(std::string& out, char32_t character);
 
