@@ -78,7 +78,12 @@ class Replay {
     sent_ += utf8Session_ ? std::string(fresh) : od::kit::cp437ToUtf8(fresh);
     converted_ = watch_.output().size();
     checkpoints_ += checkpoint(sent_.size());
+    // What reaches the terminal from elsewhere after the first key: the door does not know.
+    if (++keys_ == 1) sent_ += noise_;
   }
+  // Bytes the terminal gets after the first key, from outside the door (line noise, another
+  // program writing to it).
+  void spoilAfterFirstKey(const std::string& noise) { noise_ = noise; }
   // The emulator's report: "OK ..." when every checkpoint matched.
   std::string run(const fs::path& dir) {
     // The last reply goes out at the next wait, here the end.
@@ -101,8 +106,9 @@ class Replay {
  private:
   bool utf8Session_;
   StepWatchTerminal& watch_;
-  std::string sent_, checkpoints_;
+  std::string sent_, checkpoints_, noise_;
   std::size_t converted_ = 0;
+  int keys_ = 0;
 };
 
 bool matched(const std::string& report) { return report.rfind("OK ", 0) == 0 && report.find("failed") == std::string::npos; }
@@ -128,6 +134,23 @@ TEST_P(XtermReplay, AWholeGameShowsInARealTerminalAsTheModelHoldsIt) {
   game.door.run([&] {
     game::drawBoard();
     EXPECT_EQ(game::playOneGame(), game::Won);
+  });
+  const std::string report = replay.run(game.door.dir());
+  EXPECT_TRUE(matched(report)) << report;
+}
+
+// The board garbled from outside (the screen cleared and written over in other colours, the
+// cursor elsewhere): R)edraw puts the whole board back, in the emulator as in the model.
+TEST_P(XtermReplay, RedrawRepairsABoardGarbledFromOutside) {
+  SKIP_WITHOUT_EMULATOR();
+  GameDoor game(CallerOptions{.ansi = true, .utf8 = GetParam()});
+  game.saveBoard(solvableDeal());
+  game.door.keys("R" "Q" "Y");
+  Replay replay(GetParam());
+  replay.spoilAfterFirstKey("\x1b[0;1;33;44m\x1b[2J\x1b[3;20Hline noise \xE2\x96\x91\xE2\x96\x92\x1b[0m\x1b[24;70H");
+  game.door.run([&] {
+    game::drawBoard();
+    game::playOneGame();
   });
   const std::string report = replay.run(game.door.dir());
   EXPECT_TRUE(matched(report)) << report;
