@@ -60,10 +60,10 @@ void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control) 
   }
 }
 
-bool applyConfigFile(const std::string& path, ODControl& control) {
+bool applyConfigFile(const std::string& path, ODControl& control, std::string (*textOf)(std::string_view bytes)) {
   std::string text;
   if (!platform::readRegularFile(path, text)) return false;
-  applyConfigLines(parseConfigText(text), control);
+  applyConfigLines(parseConfigText(textOf ? textOf(text) : text), control);
   return true;
 }
 

@@ -30,6 +30,9 @@ std::vector<ConfigLine> parseConfigText(std::string_view text);
 void applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
 
 // Reads and applies the file at path; false when it could not be read (missing: nothing done).
-bool applyConfigFile(const std::string& path, ODControl& control);
+// textOf, when given, turns the file's bytes into the text to apply (the kit takes lines a UTF-8
+// editor wrote into code page 437 with it).
+bool applyConfigFile(const std::string& path, ODControl& control,
+                     std::string (*textOf)(std::string_view bytes) = nullptr);
 
 }  // namespace od::kit
