@@ -68,27 +68,11 @@ bool decodeUtf8(std::string_view text, std::u32string& out, bool& multiByte) {
       out.push_back(lead);
       continue;
     }
-    // The lead byte says how many continuation bytes follow; the range of the first of them rules
-    // out overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-    std::size_t more = 0;
-    char32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      code = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      code = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
+    const Utf8Lead begun = utf8Lead(lead);
+    std::size_t more = static_cast<std::size_t>(begun.continuations);
+    if (more == 0) return false;
+    char32_t code = begun.bits;
+    unsigned char low = begun.low, high = begun.high;
     if (text.size() - i < more) return false;
     for (; more > 0; --more) {
       const unsigned char next = static_cast<unsigned char>(text[i++]);
@@ -124,6 +108,25 @@ int cp437FromUnicode(char32_t character) {
   for (int i = 0; i < 128; ++i)
     if (kUpperHalf[i] == character) return 0x80 + i;
   return -1;
+}
+
+Utf8Lead utf8Lead(unsigned char byte) {
+  Utf8Lead lead;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    lead.continuations = 1;
+    lead.bits = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    lead.continuations = 2;
+    lead.bits = byte & 0x0F;
+    if (byte == 0xE0) lead.low = 0xA0;
+    if (byte == 0xED) lead.high = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    lead.continuations = 3;
+    lead.bits = byte & 0x07;
+    if (byte == 0xF0) lead.low = 0x90;
+    if (byte == 0xF4) lead.high = 0x8F;
+  }
+  return lead;
 }
 
 bool cp437TextByte(int key) { return key >= 0x20 && key <= 0xFE && key != 0x7F; }

@@ -43,6 +43,18 @@ std::string utf8TextToCp437(std::string_view text);
 // keep the rest of a file from being read.
 std::string utf8LinesToCp437(std::string_view text);
 
+// What a byte past ASCII begins in UTF-8: how many continuation bytes follow (0: it begins no
+// character, being a continuation byte, C0, C1 or F5 to FF), the character's bits it holds, and
+// the range its first continuation byte must lie in, which rules out overlong forms (E0, F0),
+// surrogates (ED) and code points past U+10FFFF (F4). Every later continuation byte is 80 to BF.
+struct Utf8Lead {
+  int continuations = 0;
+  char32_t bits = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+Utf8Lead utf8Lead(unsigned char byte);
+
 // The UTF-8 bytes of a character.
 void appendUtf8(std::string& out, char32_t character);
 

@@ -36,22 +36,11 @@ void Utf8KeyDecoder::feed(unsigned char byte, std::vector<int>& keys) {
     character(byte, keys);
     return;
   }
-  // The lead byte says how many continuation bytes follow; the ranges of the first of them rule
-  // out overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    needed_ = 1;
-    code_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    needed_ = 2;
-    code_ = byte & 0x0F;
-    if (byte == 0xE0) low_ = 0xA0;
-    if (byte == 0xED) high_ = 0x9F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    needed_ = 3;
-    code_ = byte & 0x07;
-    if (byte == 0xF0) low_ = 0x90;
-    if (byte == 0xF4) high_ = 0x8F;
-  }
+  const Utf8Lead lead = utf8Lead(byte);
+  needed_ = lead.continuations;
+  code_ = lead.bits;
+  low_ = lead.low;
+  high_ = lead.high;
   // Anything else (a continuation byte with no lead, C0, C1, F5 to FF) types nothing.
 }
 
