@@ -110,7 +110,7 @@ void askTypedValue(const ConfigItem& item, ConfigValues& values) {
     if (item.kind == ItemKind::Directory) moveToAnswerLine();
     std::vector<char> typed(static_cast<std::size_t>(item.inputLength) + 1, '\0');
     if (item.kind == ItemKind::Number) od::od_input_str(typed.data(), item.inputLength, '0', '9');
-    else od::od_input_str(typed.data(), item.inputLength, 32, 127);
+    else od::od_input_text(typed.data(), item.inputLength);
     TypedAnswer answer = acceptTypedAnswer(item, typed.data(), values.*item.text);
     if (answer.accepted) {
       values.*item.text = answer.value;

@@ -3,6 +3,7 @@
 
 #include "common/config_text.h"
 #include "doorkit/session/config_file.h"
+#include "doorkit/terminal/cp437.h"
 
 namespace door {
 namespace {
@@ -35,7 +36,9 @@ std::string_view withoutBlanks(std::string_view text) {
 bool readLine(std::string_view line, ConfigValues& values) {
   // The commented-out logging line is the editor's own way of writing "logging on".
   if (equalsNoCase(withoutBlanks(line), ";DisableLogging")) return true;
-  std::vector<od::kit::ConfigLine> parsed = od::kit::parseConfigText(line);
+  // A value a UTF-8 editor wrote is kept in code page 437, as the door reads it and as it is
+  // typed at the editor; a line in code page 437 already stays byte for byte.
+  std::vector<od::kit::ConfigLine> parsed = od::kit::parseConfigText(od::kit::utf8TextToCp437(line));
   if (parsed.empty()) return false;  // a comment
   const std::string& keyword = parsed.front().keyword;
   const std::string& value = parsed.front().value;

@@ -118,7 +118,7 @@ bool isBlankName(const std::string& name) { return name.find_first_not_of(' ') =
     od::_od_printf("\n\r\n\r`cyan`Running `bright cyan`%s`cyan` in LOCAL mode.\n\r\n\r", identity::kProgramName);
     od::_od_printf("`cyan`Please enter your name: `bright cyan`");
     char name[36];
-    od::od_input_str(name, 35, 32, 127);
+    od::od_input_text(name, 35);
     od::od_control.userName = name;
     if (isBlankName(od::od_control.userName)) od::od_exit(0, false);
   }

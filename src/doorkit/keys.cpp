@@ -16,6 +16,7 @@
 #include <deque>
 #include <vector>
 
+#include "doorkit/terminal/cp437.h"
 #include "doorkit/terminal/key_codes.h"
 #include "doorkit/terminal/key_decoder.h"
 #include "doorkit/terminal/utf8_key_decoder.h"
@@ -46,6 +47,18 @@ InputState g_input;
 
 std::int64_t nowMs() { return platform::clock().nowMilliseconds(); }
 
+// Characters from the UTF-8 decoder into the cursor-key decoder.
+void passCharacters(const std::vector<int>& characters, std::vector<int>& got) {
+  for (int c : characters) {
+    if (c == KeyOutsideCodePage) {
+      g_input.decoder.flush(got);  // like a control byte, it ends an unfinished sequence
+      got.push_back(c);
+    } else {
+      g_input.decoder.feed(static_cast<unsigned char>(c), got);
+    }
+  }
+}
+
 // One byte from the line into the decoders: in a UTF-8 session a character becomes its code
 // page 437 byte before the escape sequences are looked at (none of their bytes is past ASCII).
 void feedLineByte(unsigned char byte, std::vector<int>& got) {
@@ -55,14 +68,16 @@ void feedLineByte(unsigned char byte, std::vector<int>& got) {
   }
   std::vector<int> characters;
   g_input.utf8.feed(byte, characters);
-  for (int c : characters) {
-    if (c == KeyOutsideCodePage) {
-      g_input.decoder.flush(got);  // like a control byte, it ends an unfinished sequence
-      got.push_back(c);
-    } else {
-      g_input.decoder.feed(static_cast<unsigned char>(c), got);
-    }
-  }
+  // A letter held back for an accent goes on at once inside a cursor-key sequence (ESC [ A).
+  if (g_input.decoder.pending()) g_input.utf8.flush(characters);
+  passCharacters(characters, got);
+}
+
+// The letter the UTF-8 decoder holds back for an accent, once no more bytes have come.
+void releaseHeldLetter(std::vector<int>& got) {
+  std::vector<int> characters;
+  g_input.utf8.flush(characters);
+  passCharacters(characters, got);
 }
 
 void keepKeys(const std::vector<int>& got) {
@@ -85,18 +100,24 @@ void pump(int timeoutMs) {
   int byte = readByteOnClock(*terminal, timeoutMs);
   for (;;) {
     if (byte == kReadHangUp) {
+      releaseHeldLetter(got);
       g_input.decoder.flush(got);
       noteCarrierLost();
       break;
     }
     if (byte == kReadTimeout) {
+      releaseHeldLetter(got);
       g_input.decoder.flush(got);
       break;
     }
     feedLineByte(static_cast<unsigned char>(byte), got);
-    if (!g_input.decoder.pending() && !g_input.utf8.pending()) break;
+    if (!g_input.decoder.pending() && !g_input.utf8.pending()) {
+      // A held letter waits only for what has already come: an accent arrives with its letter.
+      if (!g_input.utf8.holding() || !terminal->inputPending()) break;
+    }
     byte = readByteOnClock(*terminal, kEscapeWaitMs);
   }
+  releaseHeldLetter(got);
   keepKeys(got);
 }
 
@@ -180,6 +201,7 @@ int readByteOnClock(Terminal& terminal, int timeoutMs) {
 void typedMeanwhile(std::string_view bytes) {
   std::vector<int> got;
   for (unsigned char b : bytes) feedLineByte(b, got);
+  releaseHeldLetter(got);
   keepKeys(got);
 }
 
@@ -209,7 +231,11 @@ char od_get_answer(const char* keys) {
   }
 }
 
-void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned char highest) {
+namespace {
+
+// One line of at most maxLength characters that takes the keys `takes` lets in; Enter ends it.
+template <typename Takes>
+void inputLine(char* buffer, int maxLength, Takes takes) {
   if (!buffer) return;
   int length = 0;
   buffer[0] = '\0';
@@ -224,12 +250,20 @@ void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned ch
       }
       continue;
     }
-    if (key > 0xFF || key < lowest || key > highest || length >= maxLength) continue;
+    if (key > 0xFF || !takes(key) || length >= maxLength) continue;
     buffer[length++] = static_cast<char>(key);
     buffer[length] = '\0';
     od_putch(static_cast<char>(key));
   }
 }
+
+}  // namespace
+
+void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned char highest) {
+  inputLine(buffer, maxLength, [=](int key) { return key >= lowest && key <= highest; });
+}
+
+void od_input_text(char* buffer, int maxLength) { inputLine(buffer, maxLength, kit::cp437TextByte); }
 
 void od_clear_keybuffer() {
   kit::g_input.keys.clear();

@@ -118,6 +118,9 @@ int od_peek_key();
 char od_get_answer(const char* keys);
 // One line of at most maxLength characters, codes lowest..highest; Enter ends it.
 void od_input_str(char* buffer, int maxLength, unsigned char lowest, unsigned char highest);
+// One line of text (a name, a subject) of at most maxLength characters: the bytes
+// kit::cp437TextByte lets in, letters past ASCII included; Enter ends it.
+void od_input_text(char* buffer, int maxLength);
 void od_clear_keybuffer();
 
 // --- Pop-up menu and full-screen editor -------------------------------------------------------

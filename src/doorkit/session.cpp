@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "doorkit/terminal/backends.h"
+#include "doorkit/terminal/cp437.h"
 #include "doorkit/session/cmdline.h"
 #include "doorkit/session/config_file.h"
 #include "doorkit/session/dropfile.h"
@@ -93,11 +94,13 @@ int readDropFile() {
   DropResult result = parseDropFile(location.format, text);
   if (!result.ok) failStart("drop file " + location.path + ": " + result.error);
 
+  // A Linux BBS writes names in UTF-8; the door keeps them in code page 437, as it does what
+  // callers type.
   const DropInfo& info = result.info;
-  od_control.userName = info.userName;
-  od_control.userRealName = info.realName;
-  if (!info.bbsName.empty()) od_control.systemName = info.bbsName;
-  if (!info.sysopName.empty()) od_control.sysopName = info.sysopName;
+  od_control.userName = utf8TextToCp437(info.userName);
+  od_control.userRealName = utf8TextToCp437(info.realName);
+  if (!info.bbsName.empty()) od_control.systemName = utf8TextToCp437(info.bbsName);
+  if (!info.sysopName.empty()) od_control.sysopName = utf8TextToCp437(info.sysopName);
   od_control.ansi = info.ansi;
   od_control.avatar = info.avatar;
   od_control.rip = info.rip;
@@ -178,9 +181,11 @@ void od_init() {
   // An encoding option mistyped is refused as a bad -H is: the sysop would not find out otherwise.
   if (!od_control.badEncodingOption.empty())
     kit::failStart("-E \"" + od_control.badEncodingOption + "\" names no encoding (" + kit::kEncodingNames + ")");
+  // A line a UTF-8 editor wrote with letters past ASCII is taken in code page 437, like every
+  // text of the door.
   if (!od_control.configFile.empty()) {
     std::vector<std::string> notes;
-    kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control, notes);
+    kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control, notes, kit::utf8LinesToCp437);
     for (const std::string& note : notes) od_log_write((od_control.configFile + ": " + note).c_str());
   }
   if (od_control.localMode) od_control.forceLocal = true;

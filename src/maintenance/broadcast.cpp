@@ -28,13 +28,13 @@ bool blankUpTo(const std::string& text, std::size_t most) {
 
 std::string readAnswer() {
   char answer[kSubjectInput + 1] = {};
-  od::od_input_str(answer, kSubjectInput, 32, 128);
+  od::od_input_text(answer, kSubjectInput);
   return answer;
 }
 
 // The file the sysop named must be a file: a name that is none (a directory, or no entry at
 // all) is reported as not existing, after which a key ends the operation. The answer holds no
-// control bytes: the input takes only characters 32 to 128.
+// control bytes: the input takes text only.
 bool attachableFile(const std::string& path) {
   if (platform::fileExists(path) && !platform::directoryExists(path)) return true;
   od::_od_printf("\n\r%s does not exist!\n\r", path.c_str());

@@ -1,7 +1,8 @@
 // Login and enrolment, the handle check and the player search.
 //
 // A caller is known by the BBS's name for them (od_control.userName, case ignored), a player by
-// the handle other players see. In a league the same person may already play elsewhere: the
+// the handle other players see. Case is that of code page 437: É and é are one letter, in names,
+// in the handle check and in the search. In a league the same person may already play elsewhere: the
 // caller's record of this BBS is looked for first, and only a caller who has none here is
 // refused, with the duplicate check on, for a player of that name on another BBS (the first in
 // wealth order names it).
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -18,6 +18,7 @@
 #include "common/league_config.h"
 #include "common/settings.h"
 #include "doorkit/od.h"
+#include "doorkit/terminal/cp437.h"
 #include "players/current_player.h"
 #include "screens/displayable.h"
 #include "screens/prompts.h"
@@ -32,10 +33,6 @@ namespace {
 using screens::displayable;
 
 constexpr int kHandleLength = 20;
-// The characters a handle may hold: code page 437 from the blank up, so that letters past ASCII
-// (é, ü, ñ, typed as such by CP437 and UTF-8 callers alike) belong in names; 255 would show as a
-// blank.
-constexpr unsigned char kHandleLowest = 32, kHandleHighest = 254;
 constexpr const char* kJoinQuestion =
     "`cyan`Would you like to join the Tournament (`bright cyan`Y`cyan`/`bright cyan`n`cyan`)? : `bright yellow`";
 constexpr const char* kInstructionsQuestion =
@@ -58,11 +55,6 @@ std::string fieldText(const char* field, std::size_t size) { return std::string(
 // the drop file still finds its record next time.
 std::string storedUserName() {
   return od::od_control.userName.substr(0, sizeof(PlayerRecord::userName) - 1);
-}
-
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 void logLine(const std::string& line) { od::od_log_write(line.c_str()); }
@@ -112,7 +104,7 @@ bool loadReturningPlayer(std::int16_t recordNo, const std::string& name) {
   PlayerFileBatch batch;
   batch.update(recordNo, [&](PlayerRecord& stored) {
     held = !isDeletedHandle(stored.handle, sizeof stored.handle) &&
-           strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0;
+           od::kit::cp437EqualNoCase(fieldText(stored.userName, sizeof stored.userName), name);
     if (!held) return false;
     // The record is the one at this position, whatever number a damaged file stores in it:
     // every later write of the caller goes to currentPlayer.recordNo, and a wrong one would put
@@ -164,7 +156,7 @@ void askHandle(bool boxed, char handle[kHandleLength + 1]) {
     } else {
       od::_od_printf("\n\r`cyan`Please enter the handle you want to use: `bright cyan`");
     }
-    od::od_input_str(handle, kHandleLength, kHandleLowest, kHandleHighest);
+    od::od_input_text(handle, kHandleLength);
     od::od_clear_keybuffer();
   } while (checkHandle(handle) != 0);
 }
@@ -227,11 +219,11 @@ bool enrol(const std::string& name, int& clashAt) {
     PlayerFileBatch batch;
     const AppendOutcome outcome = batch.append(record, [&](const PlayerRecord& stored) {
       if (!isLocal(stored.homeBbs)) return false;
-      if (strcasecmp(fieldText(stored.userName, sizeof stored.userName).c_str(), name.c_str()) == 0) {
+      if (od::kit::cp437EqualNoCase(fieldText(stored.userName, sizeof stored.userName), name)) {
         sameCaller = true;
         return true;
       }
-      return strcasecmp(fieldText(stored.handle, sizeof stored.handle).c_str(), handle) == 0;
+      return od::kit::cp437EqualNoCase(fieldText(stored.handle, sizeof stored.handle), handle);
     });
     if (outcome.recordNo >= 0) batch.markHeldFile(loggedInFile);
     if (!batch.release()) refuseUnwrittenEnrolment();
@@ -286,7 +278,7 @@ void login() {
     int returningAt = -1;
     const PlayerListEntry* elsewhere = nullptr;
     for (const PlayerListEntry& entry : playerList) {
-      if (strcasecmp(fieldText(entry.userName, sizeof entry.userName).c_str(), name.c_str()) != 0) continue;
+      if (!od::kit::cp437EqualNoCase(fieldText(entry.userName, sizeof entry.userName), name)) continue;
       if (isLocal(entry.homeBbs)) {
         returningAt = entry.recordNo;
         break;
@@ -308,7 +300,7 @@ int checkHandle(const char* handle) {
   if (strcasecmp(handle, "Deleted") == 0) return -1;
   loadPlayerList(kOrderWealth);
   for (const PlayerListEntry& entry : playerList) {
-    if (strcasecmp(fieldText(entry.handle, sizeof entry.handle).c_str(), handle) == 0 && isLocal(entry.homeBbs)) {
+    if (od::kit::cp437EqualNoCase(fieldText(entry.handle, sizeof entry.handle), handle) && isLocal(entry.homeBbs)) {
       const std::string notice =
           "`bright cyan`" + displayable(handle) + "`cyan` is already in use by a player on this BBS.";
       screens::askChoice(notice.c_str(), "Press any key to continue", "ANY", 0);
@@ -320,9 +312,9 @@ int checkHandle(const char* handle) {
 
 int searchPlayer(const char* text) {
   loadPlayerList(kOrderWealth);
-  const std::string wanted = upperCase(std::string(text, strnlen(text, kHandleLength)));
+  const std::string wanted = od::kit::cp437UpperCase(std::string_view(text, strnlen(text, kHandleLength)));
   for (const PlayerListEntry& entry : playerList) {
-    if (upperCase(fieldText(entry.handle, sizeof entry.handle)).find(wanted) == std::string::npos) continue;
+    if (od::kit::cp437UpperCase(fieldText(entry.handle, sizeof entry.handle)).find(wanted) == std::string::npos) continue;
     const std::string question = "`cyan`Do you mean `bright cyan`" + displayable(entry.handle, sizeof entry.handle) +
                                  " `cyan`on `bright cyan`" + displayable(league::leagueBbsName(entry.homeBbs)) +
                                  "`cyan` (`bright cyan`Y`cyan`/`bright cyan`n`cyan`) ?";

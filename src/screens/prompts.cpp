@@ -94,14 +94,14 @@ void askLine(const char* question, char* answer, int maxLength) {
     od::_od_printf("%s", question);
     od::od_set_cursor(kMiddleTop + 2, kTextColumn);
     od::od_compose_end();
-    od::od_input_str(answer, maxLength, 32, 127);
+    od::od_input_text(answer, maxLength);
     od::od_clear_keybuffer();
     od::od_window_remove(window);
     return;
   }
   od::od_save_screen(g_screenBuffer);
   od::_od_printf("%s\n\r", question);
-  od::od_input_str(answer, maxLength, 32, 127);
+  od::od_input_text(answer, maxLength);
   od::od_clear_keybuffer();
   od::od_restore_screen(g_screenBuffer);
 }

@@ -13,9 +13,10 @@ namespace screens {
 // Key list "ANY" (any case) accepts every key. Lists hold upper-case letters, with "\n\r" where
 // Enter is accepted. Returns the key (upper-cased for letters).
 int askChoice(const char* first, const char* second, const char* keys, std::int16_t lowPlacement);
-// A question answered with a typed line (codes 32 to 127, at most maxLength characters, into
-// answer): in the same window as askChoice's middle placement with graphics, answered on its
-// second line; else printed on a line of its own over a saved screen, which comes back after.
+// A question answered with a typed line (text as od_input_text takes it, letters past ASCII
+// included; at most maxLength characters, into answer): in the same window as askChoice's middle
+// placement with graphics, answered on its second line; else printed on a line of its own over a
+// saved screen, which comes back after.
 void askLine(const char* question, char* answer, int maxLength);
 // 25 blanks and "< Press any key to continue >"; waits for one key and returns it.
 int pressAnyKey();

@@ -131,6 +131,26 @@ TEST_F(ConfigEditor, EveryItemTypedAndToggledIsWrittenInTheFixedOrder) {
   EXPECT_EQ(file().find("Encoding"), std::string::npos);
 }
 
+// Text items take letters past ASCII. The file holds them in code page 437, as the door shows
+// them, whether they were typed at a UTF-8 console or a UTF-8 editor wrote the file; a file
+// already in code page 437 is saved again byte for byte.
+TEST_F(ConfigEditor, AccentedTextIsKeptInCodePage437) {
+  const std::string cp437File = "SysopName J\x81rgen M\x81ller\r\nSystemName Caf\x82 \xC3\xC4\xC4 Board\r\n" +
+                                kDefaultFile.substr(kDefaultFile.find("BBSDir"));
+  door.writeFile("ZAB_KS.CFG", cp437File);
+  EXPECT_EQ(edit("Q\r"), -1);
+  EXPECT_EQ(file(), cp437File);
+
+  od::od_control.encodingOption = od::Encoding::Utf8;  // the sysop's console, as -E UTF8 says
+  EXPECT_EQ(edit("bZ\xC3\xBCrich Caf\xC3\xA9\rQ\r"), -1);
+  EXPECT_EQ(file().find("SystemName Z\x81rich Caf\x82\r\n"), file().find("SystemName")) << file();
+
+  door.writeFile("ZAB_KS.CFG", "SysopName J\xC3\xBCrgen\nSystemName Z\xC3\xBCrich Caf\xC3\xA9\n");
+  EXPECT_EQ(edit("Q\r"), -1);
+  EXPECT_NE(door.screenText().find("Z\x81rich Caf\x82"), std::string::npos) << door.screenText();
+  EXPECT_EQ(file().find("SysopName J\x81rgen\r\nSystemName Z\x81rich Caf\x82\r\n"), 0u) << file();
+}
+
 TEST_F(ConfigEditor, TheInputBoxAndARefusedNumberAskedAgain) {
   door.writeFile("ZAB_KS.CFG", kSampleFile);
   edit("H40000\r");

@@ -29,3 +29,37 @@ TEST(Cp437, TypedCharactersComeBackToTheirByte) {
   for (char32_t c : {U'\u20AC', U'\u011F', U'\U0001F600', U'\u0085', U'\u0000', U'\u007F', U'\u2665', U'\u263A', U'\u2302'})
     EXPECT_EQ(cp437FromUnicode(c), -1) << static_cast<unsigned>(c);
 }
+
+// Text from a UTF-8 editor or BBS becomes code page 437 only when it is UTF-8 beyond doubt and
+// every character has its byte; anything else is left byte for byte.
+TEST(Cp437, Utf8TextBecomesCodePage437WhenItAllFits) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"letters past ASCII", "Z\xC3\xBCrich Caf\xC3\xA9", "Z\x81rich Caf\x82"},
+      {"decomposed", "Jose\xCC\x81", "Jos\x82"},
+      {"ASCII alone", "Plain BBS\r\n", "Plain BBS\r\n"},
+      {"code page 437 already", "Z\x81rich Caf\x82", "Z\x81rich Caf\x82"},
+      {"CP437 bytes that start a UTF-8 sequence", "\xC3\xC4\xC4", "\xC3\xC4\xC4"},
+      {"a character code page 437 lacks", "Z\xC3\xBCrich \xE2\x82\xAC", "Z\xC3\xBCrich \xE2\x82\xAC"},
+      {"an accent the letter has no form with", "E\xCC\x80", "E\xCC\x80"},
+      {"cut short at the end", "Caf\xC3", "Caf\xC3"},
+      {"overlong", "\xC0\xA9", "\xC0\xA9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(od::kit::utf8TextToCp437(c.text), c.expected) << c.name;
+
+  EXPECT_EQ(od::kit::utf8LinesToCp437("SystemName Z\xC3\xBCrich\r\nSysopName Z\x81rich\r\nLeague 1"),
+            "SystemName Z\x81rich\r\nSysopName Z\x81rich\r\nLeague 1")
+      << "each line by itself";
+}
+
+TEST(Cp437, CaseFoldsTheAccentedPairs) {
+  // Ç/ç Ü/ü É/é Ä/ä Å/å Æ/æ Ö/ö Ñ/ñ, then letters with no capital in the code page.
+  EXPECT_EQ(od::kit::cp437UpperCase("\x87\x81\x82\x84\x86\x91\x94\xA4" "az\x83\x98"),
+            "\x80\x9A\x90\x8E\x8F\x92\x99\xA5" "AZ\x83\x98");
+  EXPECT_TRUE(od::kit::cp437EqualNoCase("jOS\x90", "Jos\x82"));
+  EXPECT_FALSE(od::kit::cp437EqualNoCase("Jos\x82", "Jose"));
+  EXPECT_FALSE(od::kit::cp437EqualNoCase("Jos", "Jos\x82"));
+}

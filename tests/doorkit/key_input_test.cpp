@@ -187,8 +187,9 @@ TEST(KeyDecoder, SequencesCutAnywhereTypeNothing) {
   }
 }
 
-// Characters from a UTF-8 terminal, as the decoder hands them on: code page 437 bytes where the
-// code page has the character, KeyOutsideCodePage where it has none, nothing for broken bytes.
+// Characters from a UTF-8 terminal, as the decoder hands them on once the line is quiet: code page
+// 437 bytes where the code page has the character, KeyOutsideCodePage where it has none, nothing
+// for broken bytes; a letter and a combining accent after it as the precomposed letter.
 TEST(Utf8KeyDecoder, CharactersBecomeCodePage437) {
   const int other = od::KeyOutsideCodePage;
   const struct {
@@ -209,11 +210,18 @@ TEST(Utf8KeyDecoder, CharactersBecomeCodePage437) {
       {"overlong forms", "\xC0\xAF\xC1\xBF\xE0\x80\xAF\xF0\x80\x80\xAF", {}},
       {"surrogate", "\xED\xA0\x80", {}},
       {"past U+10FFFF, and bytes UTF-8 never uses", "\xF4\x90\x80\x80\xF5\xFE\xFF", {}},
+      {"decomposed letters compose", "Jose\xCC\x81 u\xCC\x88" "N\xCC\x83" "C\xCC\xA7" "a\xCC\x8A\xC3\xA9",
+       {'J', 'o', 's', 0x82, ' ', 0x81, 0xA5, 0x80, 0x86, 0x82}},
+      {"an accent the letter has no form with", "E\xCC\x80" "x\xCC\x81", {'E', other, 'x', other}},
+      {"an accent with no letter before it", "\xCC\x81 \xCC\x81", {other, ' ', other}},
+      {"an accent after a letter already accented", "\xC3\xA9\xCC\x81", {0x82, other}},
+      {"a broken byte keeps the letter", "e\x80\xCC\x81", {0x82}},
   };
   for (const auto& c : cases) {
     od::kit::Utf8KeyDecoder decoder;
     std::vector<int> keys;
     for (unsigned char b : c.bytes) decoder.feed(b, keys);
+    decoder.flush(keys);
     EXPECT_EQ(keys, c.keys) << c.name;
   }
 }
@@ -247,5 +255,34 @@ TEST(KeyInput, Utf8SessionTypesCodePage437) {
     char text[8] = {};
     door.run([&] { od::od_input_str(text, 7, 32, 254); });
     EXPECT_STREQ(text, "\x81\xC4");
+  }
+}
+
+// A text line takes the letters past ASCII from a CP437 terminal and a UTF-8 one alike, and a
+// decomposed letter pasted from a UTF-8 terminal as the precomposed one; a cursor key pasted
+// along with letters stays a cursor key, though its last byte is a letter.
+TEST(KeyInput, TextLinesTakeLettersPastAscii) {
+  {
+    DoorHarness door;
+    door.keys("M\x81ller\xFF\x7Fr\r");
+    char name[32] = {};
+    door.run([&] { od::od_input_text(name, 20); });
+    EXPECT_STREQ(name, "M\x81lle" "r") << "255 refused, DEL a Backspace";
+  }
+  {
+    DoorHarness door(CallerOptions{.utf8 = true});
+    door.terminal().setKeysArrived(true);
+    door.keys("Jose\xCC\x81 Zo\xC3\xAB\r" "a\x1b[A");
+    char name[32] = {};
+    int keys[2] = {};
+    door.run([&] {
+      od::od_input_text(name, 20);
+      keys[0] = od::od_get_key(true);
+      keys[1] = od::od_get_key(true);
+    });
+    EXPECT_STREQ(name, "Jos\x82 Zo\x89");
+    EXPECT_NE(door.sent().find("Jos\xC3\xA9 Zo\xC3\xAB"), std::string::npos) << "the echo shows the letter once";
+    EXPECT_EQ(keys[0], 'a');
+    EXPECT_EQ(keys[1], od::KeyUp);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "e2e/door_dir.h"
 #include "e2e/door_process.h"
+#include "e2e/league_files.h"
 
 TEST(BatchAndLocal, MaintainInAFreshDirectoryThenALocalStartTheSameDay) {
   DoorDir dir;
@@ -46,6 +47,31 @@ TEST(BatchAndLocal, MaintainInAFreshDirectoryThenALocalStartTheSameDay) {
   local.send("\r");
   EXPECT_EQ(local.wait(), 0);
   EXPECT_FALSE(dir.exists("PLAYER.DAT"));
+}
+
+// The sysop's name typed at a UTF-8 console in local mode keeps its letters past ASCII, in code
+// page 437 as every name of the door.
+TEST(BatchAndLocal, ALocalNameTypedInUtf8KeepsItsAccent) {
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "MaxGames -1\n");
+  DoorProcess local(DoorProcess::Channel::Pty, dir.path, {"-L", "-N", "1", "-E", "UTF8"});
+  ASSERT_TRUE(local.waitFor("Please enter your name: ")) << local.output();
+  local.send("Zo\xC3\xAB Local\r");
+  ASSERT_TRUE(local.waitFor("Would you like to join the Tournament")) << local.output();
+  local.send("Y");
+  ASSERT_TRUE(local.waitFor("Please enter the handle")) << local.output();
+  local.send("Zo\xC3\xAB\r");
+  ASSERT_TRUE(local.waitFor("read the instructions")) << local.output();
+  local.send("N");
+  ASSERT_TRUE(local.waitFor("Which: ")) << local.output();
+  local.send("Q");
+  ASSERT_TRUE(local.waitFor("Press any key"));
+  local.send(" ");
+  EXPECT_EQ(local.wait(), 0);
+  const std::vector<PlayerRecord> players = storedPlayers(dir);
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_STREQ(players[0].userName, "Zo\x89 Local") << "the name in code page 437";
+  EXPECT_STREQ(players[0].handle, "Zo\x89");
 }
 
 // Cron may start the program with its standard descriptors closed; the files it then opens must

@@ -117,3 +117,44 @@ TEST(Utf8Caller, ARealUtf8TerminalIsFoundOutAndShowsTheGlyphs) {
   ASSERT_EQ(players.size(), 1u);
   EXPECT_STREQ(players[0].handle, "Jos\x82");
 }
+
+// Names past ASCII from every source meet in code page 437: the BBS name from a ZAB_KS.CFG saved
+// by a UTF-8 editor, the caller's name from a UTF-8 drop file, a handle typed with a combining
+// accent, and a search typed in other case. Callers on either terminal see the same letters.
+TEST(Utf8Caller, Utf8ConfigDropFileAndDecomposedTypingAllBecomeCodePage437) {
+  DoorDir dir;
+  dir.write("ZAB_KS.CFG", "SystemName Z\xC3\xBCrich Caf\xC3\xA9\nMaxGames -1\n");
+  dir.write("PLAYER.DAT", playerImage({"M\x81ller", "Hans M\x81ller", 0, 100}));
+  {
+    auto zoe = call(dir, "Zo\xC3\xAB Diaz", AnsweringTerminal::Utf8);
+    ASSERT_TRUE(zoe->waitFor("Would you like to join the Tournament")) << zoe->output();
+    ASSERT_TRUE(step(*zoe, "Y", "Please enter the handle"));
+    ASSERT_TRUE(step(*zoe, "Zoe\xCC\x88\r", "read the instructions")) << zoe->output();
+    ASSERT_TRUE(step(*zoe, "N", "Which: "));
+    ASSERT_TRUE(step(*zoe, "S", "or q)uit"));
+    ASSERT_TRUE(step(*zoe, "N", "send mail to:"));
+    ASSERT_TRUE(step(*zoe, "m\xC3\x9CLLER\r", "Do you mean")) << zoe->output();
+    // The screen as the caller's terminal shows it, read back into code page 437.
+    EXPECT_NE(zoe->screen().find("Do you mean M\x81ller on Z\x81rich Caf\x82"), std::string::npos) << zoe->screen();
+    ASSERT_TRUE(step(*zoe, "Y", "To: "));
+    ASSERT_TRUE(step(*zoe, "Hallo\x1a", "Save Message")) << zoe->output();
+    ASSERT_TRUE(step(*zoe, "S", "Which: "));
+    ASSERT_TRUE(step(*zoe, "Q", "Press any key"));
+    zoe->send(" ");
+    EXPECT_EQ(zoe->wait(), 0);
+  }
+  const std::vector<PlayerRecord> players = storedPlayers(dir);
+  ASSERT_EQ(players.size(), 2u);
+  EXPECT_STREQ(players[1].handle, "Zo\x89") << "the decomposed letter stored as the one byte";
+  EXPECT_STREQ(players[1].userName, "Zo\x89 Diaz");
+  EXPECT_EQ(dir.read("ZAB_KS.CFG"), "SystemName Z\xC3\xBCrich Caf\xC3\xA9\nMaxGames -1\n") << "the door only reads it";
+
+  {
+    // The drop file names him in UTF-8; his record holds code page 437: he is a returning player.
+    auto muller = call(dir, "Hans M\xC3\xBCller", AnsweringTerminal::Cp437);
+    ASSERT_TRUE(muller->waitFor("From: Zo\x89 on Z\x81rich Caf\x82")) << muller->output();
+    muller->hangUp();
+    muller->wait();
+  }
+  EXPECT_EQ(storedPlayers(dir).size(), 2u) << "no second record for the same caller";
+}

@@ -77,6 +77,33 @@ TEST_F(MessageComposer, ANameNobodyHasLeadsBackToTheFirstQuestion) {
   EXPECT_EQ(countIn(shown, "Press any key to continue"), 2);  // after the list, and the notice
 }
 
+// Names with letters past ASCII are typed at the name question as at the handle question, from a
+// UTF-8 terminal and a CP437 one alike, and found ignoring case by code page 437's pairs.
+TEST_F(MessageComposer, AccentedNamesAreTypedAndFoundIgnoringCase) {
+  const PlayerSpec muller{"M\x81ller", "Hans M\x81ller", 0, 500};
+  const PlayerSpec jose{"Jos\x82", "Jos\x82 Ruiz", 0, 300};
+  const struct {
+    bool utf8;
+    std::string muller, jose;  // "Müller" and "jOSÉ" as the terminal sends them
+  } callers[] = {{true, "M\xC3\xBCller", "jOS\xC3\x89"}, {false, "M\x81ller", "jOS\x90"}};
+  for (const auto& c : callers) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "CP437");
+    DoorHarness door(CallerOptions{.ansi = false, .utf8 = c.utf8});
+    writePlayerFile(door, {muller, jose, kBea});
+    door.keys("\r" + c.muller + "\rY" "Hi\r" + kCtrlZ);
+    EXPECT_EQ(send(door), -1);
+    door.keys("\r" + c.jose + "\rY" "Hola\r" + kCtrlZ);
+    EXPECT_EQ(send(door), -1);
+    const std::string shown = shownText(door.sent());
+    const std::string asShown = c.utf8 ? "M\xC3\xBCller" : "M\x81ller";
+    EXPECT_NE(shown.find("Do you mean " + asShown + " on Test BBS"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.utf8 ? "Do you mean Jos\xC3\xA9 on" : "Do you mean Jos\x82 on"), std::string::npos);
+    EXPECT_EQ(countIn(shown, "Invalid Name"), 0);
+    EXPECT_EQ(door.readFile("0.MSG"), fromBea("Hi\r\n\r\n"));
+    EXPECT_EQ(door.readFile("1.MSG"), fromBea("Hola\r\n\r\n"));
+  }
+}
+
 TEST_F(MessageComposer, AnsiCallerGetsTheWindowQuestionAndTheEditorBox) {
   DoorHarness door;
   writePlayerFile(door, {kAnnie, kBea});

@@ -340,18 +340,23 @@ TEST_F(Login, HandleOfAPlayerHereIsRefusedWithANotice) {
 TEST_F(Login, HandleCheckAnswers) {
   DoorHarness door;
   joinLeague(1);
-  writePlayers(door, {{"Zed", "Zed Zulu", 1, 100}, {"Far", "Far Person", 2, 100}});
+  writePlayers(door, {{"Zed", "Zed Zulu", 1, 100}, {"Far", "Far Person", 2, 100}, {"Jos\x82", "Jose R", 1, 50}});
   struct Case {
     const char* handle;
     int expected;
   };
   for (Case c : {Case{"", -1}, Case{"                    ", -1}, Case{"Deleted", -1}, Case{"DELETED", -1},
-                 Case{"far", 0}, Case{" Zed", 0}, Case{"New", 0}}) {
+                 Case{"far", 0}, Case{" Zed", 0}, Case{"New", 0}, Case{"Jose", 0}}) {
     SCOPED_TRACE(c.handle);
     int answer = 99;
     door.run([&] { answer = players::checkHandle(c.handle); });
     EXPECT_EQ(answer, c.expected);
   }
+  // José's handle in capitals is his, by code page 437's pairs; Jose above is another handle.
+  int answer = 99;
+  door.keys(" ");
+  door.run([&] { answer = players::checkHandle("JOS\x90"); });
+  EXPECT_EQ(answer, -1);
 }
 
 TEST_F(Login, SearchWithEmptyTextOffersEachPlayerInWealthOrder) {

@@ -63,6 +63,19 @@ TEST_F(PlayerDeletion, ScriptedSessions) {
   }
 }
 
+// The sysop types a handle with a letter past ASCII, in other case: José is offered, not the
+// richer Jose whose handle holds the letters before it.
+TEST_F(PlayerDeletion, AnAccentedHandleInOtherCaseIsFound) {
+  DoorHarness door;
+  setLeague({{1, "One"}}, 1);
+  writePlayers(door, {{"Jose", 1, 700}, {"Jos\x82", 1, 500}});
+  door.keys("N" "jOS\x90\r" "Y" "Y" "Q");
+  EXPECT_EQ(door.run([] { scores::deletePlayers(); }), -1);
+  const std::string after = door.readFile("PLAYER.DAT");
+  EXPECT_EQ(handleOf(after, 0), "Jose");
+  EXPECT_EQ(handleOf(after, 1), "Deleted");
+}
+
 TEST_F(PlayerDeletion, ADeletedPlayerLeavesListingsAndTotals) {
   DoorHarness door;
   setLeague({{1, "One"}, {2, "Two"}}, 1);

@@ -69,10 +69,12 @@ std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, 
   return notes;
 }
 
-bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes) {
+bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes,
+                     std::string (*textOf)(std::string_view bytes)) {
   std::string text;
   if (!platform::readRegularFile(path, text)) return false;
-  for (std::string& note : applyConfigLines(parseConfigText(text), control)) notes.push_back(std::move(note));
+  for (std::string& note : applyConfigLines(parseConfigText(textOf ? textOf(text) : text), control))
+    notes.push_back(std::move(note));
   return true;
 }
 

@@ -31,7 +31,9 @@ std::vector<ConfigLine> parseConfigText(std::string_view text);
 std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
 
 // Reads and applies the file at path, the log's lines about it added to notes; false when it
-// could not be read (missing: nothing done).
-bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes);
+// could not be read (missing: nothing done). textOf, when given, turns the file's bytes into the
+// text to apply (the kit takes lines a UTF-8 editor wrote into code page 437 with it).
+bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes,
+                     std::string (*textOf)(std::string_view bytes) = nullptr);
 
 }  // namespace od::kit

@@ -65,6 +65,59 @@ constexpr StandIn kStandIns[] = {
     {0xFC, 'n'}, {0xFD, '2'},
 };
 
+// The accented letters of code page 437 as a base letter and a combining accent.
+struct Composition {
+  char base;
+  std::uint16_t mark;
+  unsigned char byte;
+};
+constexpr std::uint16_t kGrave = 0x300, kAcute = 0x301, kCircumflex = 0x302, kTilde = 0x303, kDiaeresis = 0x308,
+                        kRing = 0x30A, kCedilla = 0x327;
+constexpr Composition kCompositions[] = {
+    {'C', kCedilla, 0x80},    {'u', kDiaeresis, 0x81}, {'e', kAcute, 0x82},     {'a', kCircumflex, 0x83},
+    {'a', kDiaeresis, 0x84},  {'a', kGrave, 0x85},     {'a', kRing, 0x86},      {'c', kCedilla, 0x87},
+    {'e', kCircumflex, 0x88}, {'e', kDiaeresis, 0x89}, {'e', kGrave, 0x8A},     {'i', kDiaeresis, 0x8B},
+    {'i', kCircumflex, 0x8C}, {'i', kGrave, 0x8D},     {'A', kDiaeresis, 0x8E}, {'A', kRing, 0x8F},
+    {'E', kAcute, 0x90},      {'o', kCircumflex, 0x93}, {'o', kDiaeresis, 0x94}, {'o', kGrave, 0x95},
+    {'u', kCircumflex, 0x96}, {'u', kGrave, 0x97},     {'y', kDiaeresis, 0x98}, {'O', kDiaeresis, 0x99},
+    {'U', kDiaeresis, 0x9A},  {'a', kAcute, 0xA0},     {'i', kAcute, 0xA1},     {'o', kAcute, 0xA2},
+    {'u', kAcute, 0xA3},      {'n', kTilde, 0xA4},     {'N', kTilde, 0xA5},
+};
+
+// The lower-case letters past ASCII whose capitals code page 437 has, and those capitals.
+constexpr unsigned char kLowerHigh[] = {0x87, 0x81, 0x82, 0x84, 0x86, 0x91, 0x94, 0xA4};
+constexpr unsigned char kUpperHigh[] = {0x80, 0x9A, 0x90, 0x8E, 0x8F, 0x92, 0x99, 0xA5};
+
+// The characters of text when it is well-formed UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF); false at the first broken sequence. multiByte tells whether any character
+// took more than one byte.
+bool decodeUtf8(std::string_view text, std::u32string& out, bool& multiByte) {
+  multiByte = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      continue;
+    }
+    const Utf8Lead begun = utf8Lead(lead);
+    std::size_t more = static_cast<std::size_t>(begun.continuations);
+    if (more == 0) return false;
+    char32_t code = begun.bits;
+    unsigned char low = begun.low, high = begun.high;
+    if (text.size() - i < more) return false;
+    for (; more > 0; --more) {
+      const unsigned char next = static_cast<unsigned char>(text[i++]);
+      if (next < low || next > high) return false;
+      low = 0x80;
+      high = 0xBF;
+      code = (code << 6) | (next & 0x3F);
+    }
+    multiByte = true;
+    out.push_back(code);
+  }
+  return true;
+}
+
 // The bytes a terminal acts on instead of drawing them.
 bool acted(unsigned char byte) {
   return byte == 0 || byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0C ||
@@ -92,6 +145,83 @@ char narrowStandIn(unsigned char byte) {
   for (const StandIn& s : kStandIns)
     if (s.byte == byte) return s.ascii;
   return 0;
+}
+
+Utf8Lead utf8Lead(unsigned char byte) {
+  Utf8Lead lead;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    lead.continuations = 1;
+    lead.bits = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    lead.continuations = 2;
+    lead.bits = byte & 0x0F;
+    if (byte == 0xE0) lead.low = 0xA0;
+    if (byte == 0xED) lead.high = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    lead.continuations = 3;
+    lead.bits = byte & 0x07;
+    if (byte == 0xF0) lead.low = 0x90;
+    if (byte == 0xF4) lead.high = 0x8F;
+  }
+  return lead;
+}
+
+bool cp437TextByte(int key) { return key >= 0x20 && key <= 0xFE && key != 0x7F; }
+
+unsigned char cp437Upper(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - ('a' - 'A'));
+  for (std::size_t i = 0; i < sizeof kLowerHigh; ++i)
+    if (kLowerHigh[i] == byte) return kUpperHigh[i];
+  return byte;
+}
+
+std::string cp437UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(cp437Upper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool cp437EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && cp437UpperCase(a) == cp437UpperCase(b);
+}
+
+int cp437Composed(char32_t base, char32_t mark) {
+  for (const Composition& c : kCompositions)
+    if (static_cast<char32_t>(c.base) == base && c.mark == mark) return c.byte;
+  return -1;
+}
+
+std::string utf8TextToCp437(std::string_view text) {
+  std::u32string characters;
+  bool multiByte = false;
+  if (!decodeUtf8(text, characters, multiByte) || !multiByte) return std::string(text);
+  std::string out;
+  for (char32_t c : characters) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    const int composed = out.empty() ? -1 : cp437Composed(static_cast<unsigned char>(out.back()), c);
+    if (composed >= 0) {
+      out.back() = static_cast<char>(composed);
+      continue;
+    }
+    const int byte = cp437FromUnicode(c);
+    if (byte < 0) return std::string(text);
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+std::string utf8LinesToCp437(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t take = end == std::string_view::npos ? text.size() : end + 1;
+    out += utf8TextToCp437(text.substr(0, take));
+    text.remove_prefix(take);
+  }
+  return out;
 }
 
 void appendUtf8(std::string& out, char32_t code) {

@@ -24,6 +24,43 @@ int cp437FromUnicode(char32_t character);
 // byte, whose glyph every terminal draws one column wide.
 char narrowStandIn(unsigned char byte);
 
+// The bytes a typed line takes as text, the one rule of every line prompt: code page 437 from
+// the blank up, so that letters past ASCII (é, ü, ñ, typed as such by CP437 and UTF-8 callers
+// alike) belong in names, subjects and messages. DEL is a Backspace key, and 255 would show as a
+// blank.
+bool cp437TextByte(int key);
+
+// Case in code page 437: ASCII's letters and the eight accented letters code page 437 has in
+// both cases (Ç/ç, Ü/ü, É/é, Ä/ä, Å/å, Æ/æ, Ö/ö, Ñ/ñ). Every other byte is its own capital.
+unsigned char cp437Upper(unsigned char byte);
+std::string cp437UpperCase(std::string_view text);
+bool cp437EqualNoCase(std::string_view a, std::string_view b);
+
+// The byte of the letter that base followed by a combining accent makes (e and U+0301 make é,
+// 0x82), as its precomposed form; -1 when code page 437 has no such letter.
+int cp437Composed(char32_t base, char32_t mark);
+
+// Text that may be UTF-8, as code page 437: a text that decodes as UTF-8 and holds at least one
+// multi-byte sequence, all of whose characters code page 437 has (a letter and a combining accent
+// after it counting as the composed letter), comes back as those bytes. Any other text comes back
+// as it is: CP437 text with bytes past ASCII is almost never valid UTF-8.
+std::string utf8TextToCp437(std::string_view text);
+// The same, line by line (lines end in LF), so that one line in the other encoding does not
+// keep the rest of a file from being read.
+std::string utf8LinesToCp437(std::string_view text);
+
+// What a byte past ASCII begins in UTF-8: how many continuation bytes follow (0: it begins no
+// character, being a continuation byte, C0, C1 or F5 to FF), the character's bits it holds, and
+// the range its first continuation byte must lie in, which rules out overlong forms (E0, F0),
+// surrogates (ED) and code points past U+10FFFF (F4). Every later continuation byte is 80 to BF.
+struct Utf8Lead {
+  int continuations = 0;
+  char32_t bits = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+Utf8Lead utf8Lead(unsigned char byte);
+
 // The UTF-8 bytes of a character.
 void appendUtf8(std::string& out, char32_t character);
 

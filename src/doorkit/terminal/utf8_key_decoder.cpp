@@ -7,6 +7,11 @@
 namespace od::kit {
 
 void Utf8KeyDecoder::reset() {
+  restart();
+  held_ = -1;
+}
+
+void Utf8KeyDecoder::restart() {
   code_ = 0;
   needed_ = 0;
   low_ = 0x80;
@@ -20,34 +25,47 @@ void Utf8KeyDecoder::feed(unsigned char byte, std::vector<int>& keys) {
       low_ = 0x80;
       high_ = 0xBF;
       if (--needed_ == 0) {
-        const int cp437 = cp437FromUnicode(code_);
-        keys.push_back(cp437 >= 0 ? cp437 : KeyOutsideCodePage);
+        character(code_, keys);
+        restart();
       }
       return;
     }
-    reset();  // broken off: what came so far is dropped, this byte starts afresh
+    restart();  // broken off: what came so far is dropped, this byte starts afresh
   }
   if (byte < 0x80) {
-    keys.push_back(byte);
+    character(byte, keys);
     return;
   }
-  // The lead byte says how many continuation bytes follow; the ranges of the first of them rule
-  // out overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    needed_ = 1;
-    code_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    needed_ = 2;
-    code_ = byte & 0x0F;
-    if (byte == 0xE0) low_ = 0xA0;
-    if (byte == 0xED) high_ = 0x9F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    needed_ = 3;
-    code_ = byte & 0x07;
-    if (byte == 0xF0) low_ = 0x90;
-    if (byte == 0xF4) high_ = 0x8F;
-  }
+  const Utf8Lead lead = utf8Lead(byte);
+  needed_ = lead.continuations;
+  code_ = lead.bits;
+  low_ = lead.low;
+  high_ = lead.high;
   // Anything else (a continuation byte with no lead, C0, C1, F5 to FF) types nothing.
+}
+
+void Utf8KeyDecoder::flush(std::vector<int>& keys) {
+  if (held_ >= 0) keys.push_back(held_);
+  held_ = -1;
+}
+
+void Utf8KeyDecoder::character(char32_t code, std::vector<int>& keys) {
+  if (held_ >= 0) {
+    const int composed = cp437Composed(static_cast<char32_t>(held_), code);
+    if (composed >= 0) {
+      keys.push_back(composed);
+      held_ = -1;
+      return;
+    }
+    flush(keys);
+  }
+  if (code < 0x80) {
+    if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) held_ = static_cast<int>(code);
+    else keys.push_back(static_cast<int>(code));
+    return;
+  }
+  const int cp437 = cp437FromUnicode(code);
+  keys.push_back(cp437 >= 0 ? cp437 : KeyOutsideCodePage);
 }
 
 }  // namespace od::kit
