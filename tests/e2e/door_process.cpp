@@ -235,7 +235,8 @@ bool DoorProcess::seen(const std::string& text) const {
 const std::string& DoorProcess::screen() const {
   if (screenDecoded_ != output_.size() || screenRows_.empty()) {
     AnsiDecoder terminal;
-    terminal.feed(answers_.kind() == AnsweringTerminal::Utf8 ? cp437FromUtf8(output_) : output_);
+    const bool utf8 = answers_.kind() == AnsweringTerminal::Utf8 || answers_.kind() == AnsweringTerminal::Utf8WideAmbiguous;
+    terminal.feed(utf8 ? cp437FromUtf8(output_) : output_);
     screenRows_.clear();
     for (int r = 1; r <= od::kit::kScreenRows; ++r) {
       for (int c = 1; c <= od::kit::kScreenColumns; ++c) screenRows_.push_back(static_cast<char>(terminal.ch(r, c)));

@@ -121,6 +121,39 @@ TEST(Utf8Caller, ARealUtf8TerminalIsFoundOutAndShowsTheGlyphs) {
 // Names past ASCII from every source meet in code page 437: the BBS name from a ZAB_KS.CFG saved
 // by a UTF-8 editor, the caller's name from a UTF-8 drop file, a handle typed with a combining
 // accent, and a search typed in other case. Callers on either terminal see the same letters.
+// A terminal set for East Asian text draws box lines, suits and blocks two columns wide. The
+// door finds it out at the start of the call and sends those glyphs as one-column ASCII, so the
+// screens keep their columns.
+TEST(Utf8Caller, ATerminalDrawingBoxLinesWideGetsThemAsAscii) {
+  DoorDir dir;
+  for (const char* lib : {"ZAB_ANS.ART", "ZAB_ASC.ART"})
+    std::filesystem::copy_file(std::string(KESTROVA_BUILD_DIR) + "/art/" + lib, dir.path + lib);
+  dir.write("ZAB_KS.CFG", "SystemName Test BBS\n");
+  std::string seen;
+  {
+    auto caller = call(dir, "Jose Diaz", AnsweringTerminal::Utf8WideAmbiguous);
+    ASSERT_TRUE(caller->waitFor("Would you like to join the Tournament")) << caller->output();
+    ASSERT_TRUE(step(*caller, "Y", "Please enter the handle"));
+    ASSERT_TRUE(step(*caller, "Jos\xC3\xA9\r", "read the instructions")) << caller->output();
+    ASSERT_TRUE(step(*caller, "N", "Which: "));
+    ASSERT_TRUE(step(*caller, "Q", "Press any key"));
+    caller->send(" ");
+    EXPECT_EQ(caller->wait(), 0);
+    seen = caller->output();
+  }
+  const auto count = [&](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = seen.find(part); at != std::string::npos; at = seen.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\xE2\x94\x80"), 1u) << "the one box line the door measures the terminal with";
+  EXPECT_EQ(count("\xE2\x95"), 0u) << "no double box line";
+  EXPECT_EQ(count("\xE2\x99"), 0u) << "no suit";
+  EXPECT_NE(seen.find("+-"), std::string::npos) << "the frames in ASCII";
+  EXPECT_NE(dir.read("ZAB1.LOG").find("the terminal draws ambiguous-width characters wide"), std::string::npos)
+      << dir.read("ZAB1.LOG");
+}
+
 TEST(Utf8Caller, Utf8ConfigDropFileAndDecomposedTypingAllBecomeCodePage437) {
   DoorDir dir;
   dir.write("ZAB_KS.CFG", "SystemName Z\xC3\xBCrich Caf\xC3\xA9\nMaxGames -1\n");
