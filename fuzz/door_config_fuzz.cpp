@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   league::leagueInfo = LeagueInfo{};
   od::ODControl control;
   control.configCallback = door::doorConfigKeyword;
-  FUZZ_CHECK(od::kit::applyConfigFile(harness.path("ZAB_KS.CFG"), control), "the file reads");
+  std::vector<std::string> notes;
+  FUZZ_CHECK(od::kit::applyConfigFile(harness.path("ZAB_KS.CFG"), control, notes), "the file reads");
   FUZZ_CHECK(sameSettings({doorSettings, league::leagueInfo, control.inactivitySeconds, control.loggingDisabled,
                            control.sysopName, control.systemName, control.bbsDir},
                           fromText),

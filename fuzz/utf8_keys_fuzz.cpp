@@ -1,7 +1,8 @@
 // Bytes from the fuzzer as a UTF-8 terminal's typing, through the UTF-8 key decoder and the
 // kit's key input. What must hold: every key is a byte or KeyOutsideCodePage, and never more
 // keys than bytes; every ASCII byte comes out as itself, in order, whatever broken sequence it
-// cuts off (a broken sequence types nothing else); a key past ASCII is a letter or sign of the
+// cuts off (a broken sequence types nothing else), but for a letter that a combining accent after
+// it makes an accented one; a key past ASCII is a letter or sign of the
 // code page's upper half, which sent again as UTF-8 decodes to itself; code page 437 text sent
 // as UTF-8 comes back byte for byte; and a line typed in a UTF-8 session holds exactly the keys
 // of its range, its bytes arriving in pieces on the clock or at once.
@@ -24,6 +25,7 @@ std::vector<int> decode(const std::string& bytes) {
   od::kit::Utf8KeyDecoder decoder;
   std::vector<int> keys;
   for (unsigned char b : bytes) decoder.feed(b, keys);
+  decoder.flush(keys);  // the letter held for an accent that might follow: nothing more comes
   return keys;
 }
 
@@ -73,7 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (key < 0x80) asciiKeys.push_back(static_cast<char>(key));
     else if (key <= 0xFF) upper.push_back(static_cast<char>(key));
   }
-  FUZZ_CHECK(asciiKeys == ascii, "every ASCII byte comes out as itself, in order");
+  // A combining accent (U+0300 to U+033F, led by CC) may make the letter before it an accented
+  // one: then the other ASCII bytes still come out, in order.
+  if (bytes.find('\xCC') == std::string::npos) {
+    FUZZ_CHECK(asciiKeys == ascii, "every ASCII byte comes out as itself, in order");
+  } else {
+    std::size_t at = 0;
+    for (char c : ascii)
+      if (at < asciiKeys.size() && asciiKeys[at] == c) ++at;
+    FUZZ_CHECK(at == asciiKeys.size(), "the ASCII keys are the ASCII bytes, in order, less letters an accent took");
+  }
   std::string again;
   for (unsigned char b : upper) again += od::kit::cp437GlyphUtf8(b);
   std::vector<int> upperKeys(upper.begin(), upper.end());
@@ -88,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int& k : textKeys) k &= 0xFF;
   FUZZ_CHECK(decode(od::kit::cp437ToUtf8(text)) == textKeys, "code page 437 text comes back through UTF-8");
 
-  // A line typed in a UTF-8 session, where no control byte or escape sequence takes part.
-  if (bytes.size() <= 200 && ascii.find_first_of(std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D"
+  // A line typed in a UTF-8 session, where no control byte or escape sequence takes part, nor a
+  // combining accent: typed key by key, a letter goes before the accent after it has come.
+  if (bytes.size() <= 200 && bytes.find('\xCC') == std::string::npos && ascii.find_first_of(std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D"
                                                               "\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B"
                                                               "\x1C\x1D\x1E\x1F\x7F", 33)) == std::string::npos) {
     std::string expected;
