@@ -110,6 +110,10 @@ void askTypedValue(const ConfigItem& item, ConfigValues& values) {
     if (item.kind == ItemKind::Directory) moveToAnswerLine();
     std::vector<char> typed(static_cast<std::size_t>(item.inputLength) + 1, '\0');
     if (item.kind == ItemKind::Number) od::od_input_str(typed.data(), item.inputLength, '0', '9');
+    // A folder is a name of the file system, in its own encoding: a letter past ASCII typed here
+    // would become a code-page-437 byte and name another folder. Such a path is written into
+    // ZAB_KS.CFG with an editor.
+    else if (item.kind == ItemKind::Directory) od::od_input_str(typed.data(), item.inputLength, 32, 127);
     else od::od_input_text(typed.data(), item.inputLength);
     TypedAnswer answer = acceptTypedAnswer(item, typed.data(), values.*item.text);
     if (answer.accepted) {

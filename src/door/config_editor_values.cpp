@@ -36,12 +36,13 @@ std::string_view withoutBlanks(std::string_view text) {
 bool readLine(std::string_view line, ConfigValues& values) {
   // The commented-out logging line is the editor's own way of writing "logging on".
   if (equalsNoCase(withoutBlanks(line), ";DisableLogging")) return true;
-  // A value a UTF-8 editor wrote is kept in code page 437, as the door reads it and as it is
-  // typed at the editor; a line in code page 437 already stays byte for byte.
-  std::vector<od::kit::ConfigLine> parsed = od::kit::parseConfigText(od::kit::utf8TextToCp437(line));
+  std::vector<od::kit::ConfigLine> parsed = od::kit::parseConfigText(line);
   if (parsed.empty()) return false;  // a comment
   const std::string& keyword = parsed.front().keyword;
-  const std::string& value = parsed.front().value;
+  // A name a UTF-8 editor wrote is kept in code page 437, as the door reads it and as it is
+  // typed at the editor; a line in code page 437 already stays byte for byte, and so do paths.
+  const std::string value = od::kit::isConfigText(keyword) ? od::kit::utf8TextToCp437(parsed.front().value)
+                                                            : parsed.front().value;
   for (const TextKeyword& text : kTextKeywords) {
     if (equalsNoCase(keyword, text.keyword)) {
       values.*text.field = value;

@@ -181,11 +181,11 @@ void od_init() {
   // An encoding option mistyped is refused as a bad -H is: the sysop would not find out otherwise.
   if (!od_control.badEncodingOption.empty())
     kit::failStart("-E \"" + od_control.badEncodingOption + "\" names no encoding (" + kit::kEncodingNames + ")");
-  // A line a UTF-8 editor wrote with letters past ASCII is taken in code page 437, like every
-  // text of the door.
+  // A name a UTF-8 editor wrote with letters past ASCII is taken in code page 437, like every
+  // text of the door; paths stay as the file system spells them.
   if (!od_control.configFile.empty()) {
     std::vector<std::string> notes;
-    kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control, notes, kit::utf8LinesToCp437);
+    kit::applyConfigFile(platform::doorPath(od_control.configFile), od_control, notes, kit::utf8TextToCp437);
     for (const std::string& note : notes) od_log_write((od_control.configFile + ": " + note).c_str());
   }
   if (od_control.localMode) od_control.forceLocal = true;

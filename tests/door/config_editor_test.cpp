@@ -145,10 +145,13 @@ TEST_F(ConfigEditor, AccentedTextIsKeptInCodePage437) {
   EXPECT_EQ(edit("bZ\xC3\xBCrich Caf\xC3\xA9\rQ\r"), -1);
   EXPECT_EQ(file().find("SystemName Z\x81rich Caf\x82\r\n"), file().find("SystemName")) << file();
 
-  door.writeFile("ZAB_KS.CFG", "SysopName J\xC3\xBCrgen\nSystemName Z\xC3\xBCrich Caf\xC3\xA9\n");
+  // Names are taken into code page 437; a folder stays the bytes the file system knows it by.
+  door.writeFile("ZAB_KS.CFG",
+                 "SysopName J\xC3\xBCrgen\nSystemName Z\xC3\xBCrich Caf\xC3\xA9\nNetMailDir /srv/K\xC3\xBCste/netmail/\n");
   EXPECT_EQ(edit("Q\r"), -1);
   EXPECT_NE(door.screenText().find("Z\x81rich Caf\x82"), std::string::npos) << door.screenText();
   EXPECT_EQ(file().find("SysopName J\x81rgen\r\nSystemName Z\x81rich Caf\x82\r\n"), 0u) << file();
+  EXPECT_NE(file().find("NetMailDir /srv/K\xC3\xBCste/netmail/\r\n"), std::string::npos) << file();
 }
 
 TEST_F(ConfigEditor, TheInputBoxAndARefusedNumberAskedAgain) {

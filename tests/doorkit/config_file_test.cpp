@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "doorkit/session/config_file.h"
+#include "doorkit/terminal/cp437.h"
 
 using od::kit::applyConfigLines;
 using od::kit::parseConfigText;
@@ -95,4 +98,24 @@ TEST(ConfigFile, MissingFileChangesNothing) {
   EXPECT_FALSE(od::kit::applyConfigFile("no-such-dir/ZAB_KS.CFG", control, notes));
   EXPECT_EQ(control.systemName, "Kept");
   EXPECT_TRUE(notes.empty());
+}
+
+// A file a UTF-8 editor wrote: the names shown to callers are taken into code page 437, every
+// other value (a folder above all, which the file system knows by its own bytes) stays as it is.
+TEST(ConfigFile, Utf8NamesBecomeCodePage437AndPathsStayAsWritten) {
+  const std::string dir = testing::TempDir() + "kestrova_cfg_utf8";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/ZAB_KS.CFG", std::ios::binary)
+      << "SystemName Z\xC3\xBCrich Caf\xC3\xA9\r\nSysopName J\xC3\xBCrgen\r\nNetMailDir /srv/K\xC3\xBCste/netmail/\r\n";
+  od::ODControl control;
+  std::string netmailDir;
+  control.configCallback = [&](const std::string& keyword, const std::string& value) {
+    if (keyword == "NetMailDir") netmailDir = value;
+  };
+  std::vector<std::string> notes;
+  ASSERT_TRUE(od::kit::applyConfigFile(dir + "/ZAB_KS.CFG", control, notes, od::kit::utf8TextToCp437));
+  EXPECT_EQ(control.systemName, "Z\x81rich Caf\x82");
+  EXPECT_EQ(control.sysopName, "J\x81rgen");
+  EXPECT_EQ(netmailDir, "/srv/K\xC3\xBCste/netmail/");
+  std::filesystem::remove_all(dir);
 }

@@ -49,10 +49,6 @@ TEST(Cp437, Utf8TextBecomesCodePage437WhenItAllFits) {
       {"overlong", "\xC0\xA9", "\xC0\xA9"},
   };
   for (const auto& c : cases) EXPECT_EQ(od::kit::utf8TextToCp437(c.text), c.expected) << c.name;
-
-  EXPECT_EQ(od::kit::utf8LinesToCp437("SystemName Z\xC3\xBCrich\r\nSysopName Z\x81rich\r\nLeague 1"),
-            "SystemName Z\x81rich\r\nSysopName Z\x81rich\r\nLeague 1")
-      << "each line by itself";
 }
 
 TEST(Cp437, CaseFoldsTheAccentedPairs) {

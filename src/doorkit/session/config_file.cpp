@@ -69,12 +69,17 @@ std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, 
   return notes;
 }
 
+bool isConfigText(const std::string& keyword) { return same(keyword, "SysopName") || same(keyword, "SystemName"); }
+
 bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes,
                      std::string (*textOf)(std::string_view bytes)) {
   std::string text;
   if (!platform::readRegularFile(path, text)) return false;
-  for (std::string& note : applyConfigLines(parseConfigText(textOf ? textOf(text) : text), control))
-    notes.push_back(std::move(note));
+  std::vector<ConfigLine> lines = parseConfigText(text);
+  if (textOf)
+    for (ConfigLine& line : lines)
+      if (isConfigText(line.keyword)) line.value = textOf(line.value);
+  for (std::string& note : applyConfigLines(lines, control)) notes.push_back(std::move(note));
   return true;
 }
 

@@ -30,9 +30,14 @@ std::vector<ConfigLine> parseConfigText(std::string_view text);
 // about each kit keyword whose value could not be taken.
 std::vector<std::string> applyConfigLines(const std::vector<ConfigLine>& lines, ODControl& control);
 
+// True for the keywords whose values are texts shown to callers (the sysop's and the BBS's
+// names), not paths or numbers: the ones a UTF-8 editor's letters are taken into code page 437
+// for. A path stays the bytes the file system knows it by.
+bool isConfigText(const std::string& keyword);
 // Reads and applies the file at path, the log's lines about it added to notes; false when it
-// could not be read (missing: nothing done). textOf, when given, turns the file's bytes into the
-// text to apply (the kit takes lines a UTF-8 editor wrote into code page 437 with it).
+// could not be read (missing: nothing done). textOf, when given, turns the value of each text
+// keyword into the text to apply (the kit takes names a UTF-8 editor wrote into code page 437
+// with it).
 bool applyConfigFile(const std::string& path, ODControl& control, std::vector<std::string>& notes,
                      std::string (*textOf)(std::string_view bytes) = nullptr);
 

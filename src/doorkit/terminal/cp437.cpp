@@ -213,17 +213,6 @@ std::string utf8TextToCp437(std::string_view text) {
   return out;
 }
 
-std::string utf8LinesToCp437(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t take = end == std::string_view::npos ? text.size() : end + 1;
-    out += utf8TextToCp437(text.substr(0, take));
-    text.remove_prefix(take);
-  }
-  return out;
-}
-
 void appendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));

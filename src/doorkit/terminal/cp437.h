@@ -45,9 +45,6 @@ int cp437Composed(char32_t base, char32_t mark);
 // after it counting as the composed letter), comes back as those bytes. Any other text comes back
 // as it is: CP437 text with bytes past ASCII is almost never valid UTF-8.
 std::string utf8TextToCp437(std::string_view text);
-// The same, line by line (lines end in LF), so that one line in the other encoding does not
-// keep the rest of a file from being read.
-std::string utf8LinesToCp437(std::string_view text);
 
 // What a byte past ASCII begins in UTF-8: how many continuation bytes follow (0: it begins no
 // character, being a continuation byte, C0, C1 or F5 to FF), the character's bits it holds, and
