@@ -12,7 +12,6 @@
 
 #include "doorkit/terminal/backends.h"
 #include "doorkit/terminal/fd_terminal.h"
-#include "e2e/listen_ports.h"
 #include "support/door_harness.h"
 
 using namespace od::kit;
@@ -92,14 +91,17 @@ TEST(Backends, SocketStripsTelnetAndNeverSendsIac) {
 
 TEST(Backends, ATcpCallersWritesGoOutAtOnce) {
   // A small write held back for the last one's acknowledgement would keep a screen some 40 ms.
-  int port = 0;
-  const int listener = listenOnLoopback(1, port);
+  // A listener on 127.0.0.1 at a port the system picks: one connection, made at once.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
-  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const int door = ::accept(listener, nullptr, nullptr);
   ASSERT_GE(door, 0);
